@@ -1,0 +1,66 @@
+/*
+ * Device information access: queries and writes of one device-information file (an INI file
+ * per instrument model), and the listing and lookup of those files in the shared data folder.
+ *
+ * Every function takes the file's path first (except the lookup by identifier), writes its
+ * results through out-parameters and returns a status: 0 for success. Absent values are not
+ * errors: each query has a fixed default. The functions have C++ linkage, so their exported
+ * names carry the platform's type decoration.
+ */
+#ifndef DEVICE_INFO_H
+#define DEVICE_INFO_H
+
+#include <stdint.h>
+
+#include "orvane_api.h"
+
+/* The platform's DWORD. */
+#if defined(_WIN32)
+typedef unsigned long OrvaneStatus;
+#else
+typedef uint32_t OrvaneStatus;
+#endif
+
+/* Statuses besides the failure codes of the folder query, which are passed on unchanged. */
+#define ORVANE_OK 0u
+#define ORVANE_NOT_FOUND 2u
+/* The scratch list of OrvanePath could not be obtained (the platform's E_OUTOFMEMORY). */
+#define ORVANE_OUT_OF_MEMORY 0x8007000Eu
+
+/* Most lines that OrvaneMessage joins: a count read from the file above this is taken as this
+ * many, so the joined text never exceeds ORVANE_MESSAGE_MAX_LINES * 256 bytes. */
+#define ORVANE_MESSAGE_MAX_LINES 1000
+/* Longest message name: the name followed by "StringCount" must fit a 128-byte work buffer.
+ * A longer name yields the empty text and reads nothing. */
+#define ORVANE_MESSAGE_NAME_MAX 116
+
+/* "DeviceName" of "DeviceInfo", at most 127 characters; "Unknown" when absent.
+ * name holds at least 128 bytes. */
+ORVANE_API OrvaneStatus OrvaneDeviceName(const char* path, char* name);
+/* Integer "Type" of "DeviceInfo"; 0 when absent. */
+ORVANE_API OrvaneStatus OrvaneType(const char* path, int32_t* type);
+/* Integer "NumIRanges" of "DeviceInfo"; 0 when absent. */
+ORVANE_API OrvaneStatus OrvaneNumberIRanges(const char* path, int32_t* count);
+/* Number "MaxCurrent" of "DeviceInfo" (at most 15 characters read), 0.0 when absent. */
+ORVANE_API OrvaneStatus OrvaneMaxCurrent(const char* path, float* current);
+/* Number "MaxVoltage" of "DeviceInfo" (at most 15 characters read), 0.0 when absent. */
+ORVANE_API OrvaneStatus OrvaneMaxVoltage(const char* path, float* voltage);
+/* Number "RangeMaxFreq" of the section "IRange<range>", 0.0 when absent. */
+ORVANE_API OrvaneStatus OrvaneMaxFreq(const char* path, int32_t range, float* frequency);
+/* The lines <name>String0 .. <name>String<count-1> of "DeviceStrings" joined by line feeds,
+ * count being the integer <name>StringCount (at most ORVANE_MESSAGE_MAX_LINES lines; each line
+ * at most 255 characters). text receives the empty text first, whatever follows; it must hold
+ * count * 256 bytes. A name longer than ORVANE_MESSAGE_NAME_MAX yields the empty text. */
+ORVANE_API OrvaneStatus OrvaneMessage(const char* path, const char* name, char* text);
+/* Text of any key, at most 255 characters; defaultText (cut the same way) when absent.
+ * value holds at least 256 bytes. */
+ORVANE_API OrvaneStatus OrvaneValue(const char* path, const char* section, const char* key,
+                                    const char* defaultText, char* value);
+/* Number of any key, read like MaxCurrent, with defaultText in place of "0.0". */
+ORVANE_API OrvaneStatus OrvaneNumericValue(const char* path, const char* section, const char* key,
+                                           const char* defaultText, float* value);
+/* Stores value as the key's text. A failed write is not reported: the status is always 0. */
+ORVANE_API OrvaneStatus OrvaneSetValue(const char* path, const char* section, const char* key,
+                                       const char* value);
+
+#endif

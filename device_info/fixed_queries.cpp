@@ -1,0 +1,42 @@
+// The fixed queries of a device-information file.
+#include "compose.h"
+#include "device_info.h"
+#include "numeric_read.h"
+
+namespace {
+constexpr const char* kDeviceInfo = "DeviceInfo";
+}
+
+OrvaneStatus OrvaneDeviceName(const char* path, char* name) {
+    GetPrivateProfileStringA(kDeviceInfo, "DeviceName", "Unknown", name, 128, path);
+    return ORVANE_OK;
+}
+
+OrvaneStatus OrvaneType(const char* path, int32_t* type) {
+    *type = static_cast<int32_t>(GetPrivateProfileIntA(kDeviceInfo, "Type", 0, path));
+    return ORVANE_OK;
+}
+
+OrvaneStatus OrvaneNumberIRanges(const char* path, int32_t* count) {
+    *count = static_cast<int32_t>(GetPrivateProfileIntA(kDeviceInfo, "NumIRanges", 0, path));
+    return ORVANE_OK;
+}
+
+OrvaneStatus OrvaneMaxCurrent(const char* path, float* current) {
+    *current = read_number(path, kDeviceInfo, "MaxCurrent", "0.0");
+    return ORVANE_OK;
+}
+
+OrvaneStatus OrvaneMaxVoltage(const char* path, float* voltage) {
+    *voltage = read_number(path, kDeviceInfo, "MaxVoltage", "0.0");
+    return ORVANE_OK;
+}
+
+OrvaneStatus OrvaneMaxFreq(const char* path, int32_t range, float* frequency) {
+    // "IRange-2147483648" is the longest section name, well within the buffer.
+    char section[128];
+    compose_append_int(section, compose_append(section, 0, sizeof section, "IRange"),
+                       sizeof section, range);
+    *frequency = read_number(path, section, "RangeMaxFreq", "0.0");
+    return ORVANE_OK;
+}

@@ -1,0 +1,16 @@
+// The numeric read shared by the number queries.
+#ifndef ORVANE_NUMERIC_READ_H
+#define ORVANE_NUMERIC_READ_H
+
+#include "ltext.h"
+#include "platform.h"
+
+// At most 15 characters of the value are converted ('.' as the point) and narrowed to float.
+inline float read_number(const char* path, const char* section, const char* key,
+                         const char* defaultText) {
+    char text[16];
+    GetPrivateProfileStringA(section, key, defaultText, text, sizeof text, path);
+    return static_cast<float>(latof(text, 1));
+}
+
+#endif

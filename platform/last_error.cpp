@@ -1,0 +1,13 @@
+// The platform's per-thread last error code.
+#include "platform.h"
+
+namespace {
+thread_local DWORD last_error = ERROR_SUCCESS;
+}
+
+DWORD GetLastError() {
+    return last_error;
+}
+void SetLastError(DWORD error) {
+    last_error = error;
+}

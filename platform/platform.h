@@ -1,0 +1,97 @@
+// The one place that knows the platform. On Windows the library calls the system's functions;
+// elsewhere it calls our stand-ins of the same names and signatures, so that the library's own
+// code is the same on both.
+#ifndef ORVANE_PLATFORM_H
+#define ORVANE_PLATFORM_H
+
+#if defined(_WIN32)
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <shlobj.h>
+
+#else
+
+#include <stdint.h>
+
+typedef uint32_t DWORD;
+typedef int32_t BOOL;
+typedef uint32_t UINT;
+typedef int32_t INT;
+typedef int32_t HRESULT;
+typedef const char* LPCSTR;
+typedef char* LPSTR;
+typedef void* HANDLE;
+typedef void* HWND;
+
+#define TRUE 1
+#define FALSE 0
+#define MAX_PATH 260
+#define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)))
+
+#define ERROR_SUCCESS 0u
+#define ERROR_FILE_NOT_FOUND 2u
+#define ERROR_PATH_NOT_FOUND 3u
+#define ERROR_ACCESS_DENIED 5u
+#define ERROR_INVALID_HANDLE 6u
+#define ERROR_NOT_ENOUGH_MEMORY 8u
+#define ERROR_NO_MORE_FILES 18u
+#define ERROR_INVALID_PARAMETER 87u
+#define ERROR_FILENAME_EXCED_RANGE 206u
+
+#define S_OK 0
+#define E_OUTOFMEMORY static_cast<HRESULT>(0x8007000Eu)
+#define E_INVALIDARG static_cast<HRESULT>(0x80070057u)
+
+#define CSIDL_COMMON_APPDATA 0x0023
+#define CSIDL_FLAG_CREATE 0x8000
+#define SHGFP_TYPE_CURRENT 0
+
+struct FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
+
+struct WIN32_FIND_DATAA {
+    DWORD dwFileAttributes;
+    FILETIME ftCreationTime;
+    FILETIME ftLastAccessTime;
+    FILETIME ftLastWriteTime;
+    DWORD nFileSizeHigh;
+    DWORD nFileSizeLow;
+    DWORD dwReserved0;
+    DWORD dwReserved1;
+    char cFileName[MAX_PATH];
+    char cAlternateFileName[14];
+};
+
+// Thread-local last error, as the platform keeps it.
+DWORD GetLastError();
+void SetLastError(DWORD error);
+
+// Profile (INI) files. Every path may use '\' as separator.
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer,
+                               DWORD capacity, LPCSTR path);
+UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR path);
+BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR path);
+
+// Strings.
+int lstrlenA(LPCSTR text);
+LPSTR lstrcpynA(LPSTR dest, LPCSTR src, int capacity);
+
+// Wildcard file search.
+HANDLE FindFirstFileA(LPCSTR searchText, WIN32_FIND_DATAA* record);
+BOOL FindNextFileA(HANDLE search, WIN32_FIND_DATAA* record);
+BOOL FindClose(HANDLE search);
+
+// Shell folders: only the common application-data folder is known.
+HRESULT SHGetFolderPathA(HWND window, int folder, HANDLE token, DWORD flags, LPSTR path);
+
+#endif
+
+#endif

@@ -1,0 +1,17 @@
+// The test host: like every host, it provides the profile directory text that the library
+// inserts into the shared data folder path.
+#include <gtest/gtest.h>
+
+extern "C" {
+#if defined(_WIN32)
+__declspec(dllexport)
+#else
+__attribute__((visibility("default")))
+#endif
+    char GszDefProfileDir[] = "\\OrvaneTestHost\\";
+}
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

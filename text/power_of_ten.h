@@ -1,0 +1,41 @@
+// Powers of ten as products of table entries, shared by the parsers and the formatters.
+#ifndef ORVANE_POWER_OF_TEN_H
+#define ORVANE_POWER_OF_TEN_H
+
+#include <stdint.h>
+
+struct PowerTables {
+    double positive[9];   // 10^(2^k), k = 0..8
+    double reciprocal[9]; // 10^-(2^k), k = 0..8
+};
+
+inline constexpr PowerTables PowersOfTen = {
+    {1e1, 1e2, 1e4, 1e8, 1e16, 1e32, 1e64, 1e128, 1e256},
+    {1e-1, 1e-2, 1e-4, 1e-8, 1e-16, 1e-32, 1e-64, 1e-128, 1e-256},
+};
+
+// The decimal point of the parsers and formatters unless '.' is forced. Nothing changes it.
+inline constexpr char DecimalSeparator = '.';
+
+// The largest finite 32-bit float, held as a double.
+inline constexpr double FloatLimit = 3.4028234663852886e38;
+
+// x * 10^n, the factors applied from the smallest power up, each product rounded on its own.
+// The magnitude of n counts modulo 512. For n != 0 the result is limited to the float range
+// (infinities included; a NaN passes); for n == 0 x comes back untouched.
+inline double ScaleByPowerOfTen(double x, int32_t n) {
+    if (n == 0)
+        return x;
+    uint32_t m = (n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n)) & 0x1FFu;
+    const double* table = n < 0 ? PowersOfTen.reciprocal : PowersOfTen.positive;
+    for (int k = 0; m != 0; ++k, m >>= 1)
+        if (m & 1u)
+            x *= table[k];
+    if (x < -FloatLimit)
+        x = -FloatLimit;
+    else if (x > FloatLimit)
+        x = FloatLimit;
+    return x;
+}
+
+#endif
