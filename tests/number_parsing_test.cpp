@@ -150,3 +150,79 @@ TEST(Lstrncpyt, CopiesAtMostNAndTerminates) {
 }
 
 } // namespace
+
+namespace {
+
+// latof exactly as its steps read: every digit a double multiply and add, every factor of the
+// scaling its own rounded product.
+double latof_reference(const char* s, bool force) {
+    const char point = force ? '.' : DecimalSeparator;
+    while (*s == ' ' || *s == '\t')
+        ++s;
+    bool negative = false;
+    if (*s == '-') {
+        negative = true;
+        ++s;
+    }
+    if (*s == '+')
+        ++s;
+    double integer = 0.0, fraction = 0.0;
+    int32_t k = 0;
+    for (; *s >= '0' && *s <= '9'; ++s)
+        integer = integer * 10.0 + static_cast<double>(*s - '0');
+    if (*s == point)
+        for (++s; *s >= '0' && *s <= '9'; ++s, ++k)
+            fraction = fraction * 10.0 + static_cast<double>(*s - '0');
+    uint32_t e = 0;
+    if (*s == 'e' || *s == 'E') {
+        ++s;
+        bool en = false;
+        if (*s == '-') {
+            en = true;
+            ++s;
+        } else if (*s == '+') {
+            ++s;
+        }
+        for (; *s >= '0' && *s <= '9'; ++s)
+            e = e * 10u + static_cast<uint32_t>(*s - '0');
+        if (en)
+            e = 0u - e;
+    }
+    const double r = ScaleByPowerOfTen(ScaleByPowerOfTen(fraction, -k) + integer,
+                                       static_cast<int32_t>(e));
+    return negative ? -r : r;
+}
+
+TEST(Latof, RandomTextsMatchTheStepByStepArithmetic) {
+    uint64_t state = 0x9E3779B97F4A7C15u; // fixed seed: the same texts on every run
+    auto next = [&state](uint32_t bound) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return static_cast<uint32_t>(state % bound);
+    };
+    char text[96];
+    for (int n = 0; n < 200000; ++n) {
+        char* p = text;
+        if (next(4) == 0)
+            *p++ = '-';
+        for (uint32_t i = 0, len = next(25); i < len; ++i)
+            *p++ = static_cast<char>('0' + next(10));
+        if (next(3) != 0) {
+            *p++ = '.';
+            for (uint32_t i = 0, len = next(25); i < len; ++i)
+                *p++ = static_cast<char>('0' + next(10));
+        }
+        if (next(3) == 0) {
+            *p++ = next(2) ? 'e' : 'E';
+            if (next(2))
+                *p++ = next(2) ? '-' : '+';
+            for (uint32_t i = 0, len = next(5); i < len; ++i)
+                *p++ = static_cast<char>('0' + next(10));
+        }
+        *p = '\0';
+        ASSERT_EQ(bits(latof(text, 1)), bits(latof_reference(text, true))) << text;
+    }
+}
+
+} // namespace
