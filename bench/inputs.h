@@ -60,11 +60,21 @@ inline const std::vector<std::string>& number_texts() {
         for (size_t i = 0; i < kCount; ++i) {
             const int n = small(rng());
             switch (form(rng())) {
-            case 0: std::snprintf(text, sizeof text, "0.%04d", n % 10000); break;
-            case 1: std::snprintf(text, sizeof text, "%de-%d", n % 10, 3 + n % 9); break;
-            case 2: std::snprintf(text, sizeof text, "%d.%03d", n, n % 1000); break;
-            case 3: std::snprintf(text, sizeof text, "-%d.%d", n % 100, n % 10); break;
-            default: std::snprintf(text, sizeof text, "%d", n); break;
+            case 0:
+                std::snprintf(text, sizeof text, "0.%04d", n % 10000);
+                break;
+            case 1:
+                std::snprintf(text, sizeof text, "%de-%d", n % 10, 3 + n % 9);
+                break;
+            case 2:
+                std::snprintf(text, sizeof text, "%d.%03d", n, n % 1000);
+                break;
+            case 3:
+                std::snprintf(text, sizeof text, "-%d.%d", n % 100, n % 10);
+                break;
+            default:
+                std::snprintf(text, sizeof text, "%d", n);
+                break;
             }
             v.emplace_back(text);
         }
@@ -91,8 +101,8 @@ inline const std::vector<std::string>& scan_lines() {
         std::uniform_int_distribution<int> word(0, 4);
         char text[128];
         for (size_t i = 0; i < kCount; ++i) {
-            std::snprintf(text, sizeof text, "%d %.6g %s", integers()[i] / 1000,
-                          doubles()[i] / 1e5, words[word(rng())]);
+            std::snprintf(text, sizeof text, "%d %.6g %s", integers()[i] / 1000, doubles()[i] / 1e5,
+                          words[word(rng())]);
             v.emplace_back(text);
         }
         return v;

@@ -12,8 +12,8 @@
 
 namespace {
 
-template <typename Parse> void run(benchmark::State& state, const std::vector<std::string>& in,
-                                   Parse parse) {
+template <typename Parse>
+void run(benchmark::State& state, const std::vector<std::string>& in, Parse parse) {
     std::vector<const char*> texts;
     for (const auto& s : in)
         texts.push_back(s.c_str());
@@ -45,7 +45,9 @@ void latof_from_chars(benchmark::State& s) {
     });
 }
 
-void latol_orvane(benchmark::State& s) { run(s, bench::integer_texts(), latol); }
+void latol_orvane(benchmark::State& s) {
+    run(s, bench::integer_texts(), latol);
+}
 void latol_strtol(benchmark::State& s) {
     run(s, bench::integer_texts(), [](const char* t) { return std::strtol(t, nullptr, 10); });
 }

@@ -188,8 +188,8 @@ double latof_reference(const char* s, bool force) {
         if (en)
             e = 0u - e;
     }
-    const double r = ScaleByPowerOfTen(ScaleByPowerOfTen(fraction, -k) + integer,
-                                       static_cast<int32_t>(e));
+    const double r =
+        ScaleByPowerOfTen(ScaleByPowerOfTen(fraction, -k) + integer, static_cast<int32_t>(e));
     return negative ? -r : r;
 }
 

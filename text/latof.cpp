@@ -11,14 +11,17 @@ inline bool is_digit(char c) {
 // Accumulates a run of digits as value * 10 + digit in doubles. While the value stays below
 // 2^53 every such double step is exact, so an integer accumulator gives the same bits; past
 // that point the remaining digits take the double steps one by one.
+// Fifteen digits always stay below 2^53, so they need no further check.
 inline const char* accumulate(const char* s, double& value, uint32_t& count) {
-    constexpr uint64_t exact_limit = (uint64_t{1} << 53) / 10 - 1;
+    const char* const start = s;
+    const char* const exact_end = s + 15;
     uint64_t u = 0;
-    for (; is_digit(*s) && u <= exact_limit; ++s, ++count)
+    for (; s != exact_end && is_digit(*s); ++s)
         u = u * 10 + static_cast<uint64_t>(*s - '0');
     double v = static_cast<double>(u);
-    for (; is_digit(*s); ++s, ++count)
+    for (; is_digit(*s); ++s)
         v = v * 10.0 + static_cast<double>(*s - '0');
+    count += static_cast<uint32_t>(s - start);
     value = v;
     return s;
 }

@@ -28,9 +28,10 @@ inline double ScaleByPowerOfTen(double x, int32_t n) {
         return x;
     uint32_t m = (n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n)) & 0x1FFu;
     const double* table = n < 0 ? PowersOfTen.reciprocal : PowersOfTen.positive;
+    // A skipped factor is a multiplication by 1.0, which is exact: the select keeps the loop
+    // free of unpredictable branches and gives the same bits.
     for (int k = 0; m != 0; ++k, m >>= 1)
-        if (m & 1u)
-            x *= table[k];
+        x *= (m & 1u) ? table[k] : 1.0;
     if (x < -FloatLimit)
         x = -FloatLimit;
     else if (x > FloatLimit)
