@@ -38,6 +38,36 @@ ORVANE_API char* ORVANE_CDECL lstrlower(char* text);
  * A negative n writes nothing at all (dest then has no room by the contract). Returns dest. */
 ORVANE_API char* ORVANE_CDECL lstrncpyt(char* dest, const char* src, int32_t n);
 
+/* Formatted output into buffer, which must hold every character written and the terminator;
+ * nothing is bounded. Returns the number of characters written before the terminator, or -1
+ * when a directive does not end in a conversion character: the text written before that
+ * directive is kept and terminated where it began.
+ *
+ * Directive: '%', flags '-' '+' ' ' '#' '$' in any order and number, then at most one '0', a
+ * width (digits or '*'), a precision ('.' then digits or '*'; '.' alone gives none), at most
+ * one 'l' (no effect), and one of the conversions % c s d u o x X e E f g G. Integer and
+ * character arguments are 32 bits, floating-point ones doubles. Digits of a width or precision
+ * wrap around modulo 2^32 as latoi reads them. The precision of an integer is the least number
+ * of characters of sign, prefix, zeros and digits together; '0' makes it equal to the width.
+ * The precision of 'c' is the least length of the character with trailing spaces; a precision
+ * of 's' below the text's length cuts it and writes no fill, 0 writes it whole. A negative
+ * '*' width asks for no fill (it does not left-justify); a '*' precision of -1 is none.
+ * While a field is written its width and precision only count down and never wrap: a '*'
+ * value near -2^31 charged with a sign or prefix still asks for no fill.
+ *
+ * Zero with a sign or prefix that takes all of its precision ('%+d', '% d', '%#x', '%#5x',
+ * '%+.1d', '%+0d' of 0) still shows its '0' after the sign or prefix, and that digit counts
+ * against the width: '+0', ' 0', '0x0', '  0x0'. A precision of 0 or below gives zero no
+ * digit, with or without a sign ('%+.0d' of 0 is '+').
+ *
+ * A null address for 's' is written as the text "(null)", under the usual width and precision.
+ *
+ * The text of an 's' directive may lie in buffer itself, starting exactly at the position the
+ * directive writes to, when no fill goes before it: "%s\n%s" with buffer as first argument
+ * appends a line to the text already there. */
+ORVANE_API int32_t ORVANE_CDECL lsprintf(char* buffer, const char* format, ...);
+ORVANE_API int32_t ORVANE_STDCALL lvsprintf(char* buffer, const char* format, va_list arguments);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,312 @@
+// lsprintf and lvsprintf: every field to the character, the failure rule, writing in place,
+// and that nothing is written beyond the terminator.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "ltext.h"
+
+namespace {
+
+using Call = std::function<int32_t(char*)>;
+
+template <typename... Args> Call Fmt(const char* format, Args... args) {
+    return [=](char* buffer) { return lsprintf(buffer, format, args...); };
+}
+
+struct FormatCase {
+    const char* label; // the format as written in the row, for failure messages
+    Call call;
+    std::string expected;
+    int32_t result; // kLength: the length of expected
+};
+
+constexpr int32_t kLength = INT32_MIN;
+constexpr unsigned char kCanary = 0xA5;
+
+// Runs one row into a buffer full of canary bytes: the text, the result, and that every byte
+// after the terminator is untouched.
+void CheckCase(const FormatCase& c) {
+    SCOPED_TRACE(c.label);
+    unsigned char buffer[256];
+    std::memset(buffer, kCanary, sizeof buffer);
+    int32_t result = c.call(reinterpret_cast<char*>(buffer));
+    std::string text(reinterpret_cast<char*>(buffer));
+    EXPECT_EQ(text, c.expected);
+    EXPECT_EQ(result, c.result == kLength ? static_cast<int32_t>(c.expected.size()) : c.result);
+    for (size_t i = text.size() + 1; i < sizeof buffer; ++i)
+        ASSERT_EQ(buffer[i], kCanary) << "written past the terminator at " << i;
+}
+
+#define ROW(format, ...) #format, Fmt(format, ##__VA_ARGS__)
+
+TEST(Lsprintf, EdgeCaseTable) {
+    const FormatCase cases[] = {
+        {ROW(""), "", kLength},
+        {ROW("plain"), "plain", kLength},
+        // zero and the precision
+        {ROW("%d", 0), "0", kLength},
+        {ROW("%.0d", 0), "", kLength},
+        {ROW("%.d", 0), "0", kLength},
+        {ROW("%.*d", -1, 0), "0", kLength},
+        {ROW("%.*d", -3, 0), "", kLength},
+        // width, justification, signs
+        {ROW("%5d", 42), "   42", kLength},
+        {ROW("%-5d|", 42), "42   |", kLength},
+        {ROW("%+5d", 42), "  +42", kLength},
+        {ROW("% d", 42), " 42", kLength},
+        {ROW("% +d", 5), "+5", kLength},
+        {ROW("%+ d", 5), "+5", kLength},
+        {ROW("%+u", 5), "5", kLength},
+        {ROW("%+o", 5), "5", kLength},
+        {ROW("% x", 5), "5", kLength},
+        // the '0' flag takes the precision from the width
+        {ROW("%05d", -42), "-0042", kLength},
+        {ROW("%-05d|", -42), "-0042|", kLength},
+        {ROW("% 05d", 7), " 0007", kLength},
+        {ROW("%+05d", 0), "+0000", kLength},
+        {ROW("%08.3d", 42), "00000042", kLength},
+        {ROW("%0*d|", 6, -5), "-00005|", kLength},
+        {ROW("%0*d|", -6, -5), "-5|", kLength},
+        {ROW("%00d", 5), "5", kLength},
+        {ROW("%007d", 5), "0000005", kLength},
+        // the sign counts against the precision
+        {ROW("%+.4d", 42), "+042", kLength},
+        {ROW("%.4d", -42), "-042", kLength},
+        {ROW("%+.2d", 0), "+0", kLength},
+        {ROW("%.10d", -2147483647), "-2147483647", kLength},
+        {ROW("%d", INT32_MIN), "-2147483648", kLength},
+        {ROW("%12d", INT32_MIN), " -2147483648", kLength},
+        // unsigned conversions
+        {ROW("%u", -1), "4294967295", kLength},
+        {ROW("%x", -1), "ffffffff", kLength},
+        {ROW("%o", -1), "37777777777", kLength},
+        {ROW("%#o", -1), "037777777777", kLength},
+        {ROW("%#x", 255), "0xff", kLength},
+        {ROW("%#X", 171), "0XAB", kLength},
+        {ROW("%#010x", 255), "0x000000ff", kLength},
+        {ROW("%#10.4x", 255), "      0xff", kLength},
+        {ROW("%#.3x", 0), "0x0", kLength},
+        {ROW("%#-6x|", 31), "0x1f  |", kLength},
+        {ROW("%#-06x|", 31), "0x001f|", kLength},
+        {ROW("%x", 0), "0", kLength},
+        {ROW("%.3x", 0), "000", kLength},
+        {ROW("%X", 11259375), "ABCDEF", kLength},
+        {ROW("%o", 8), "10", kLength},
+        {ROW("%#o", 8), "010", kLength},
+        {ROW("%#o", 0), "0", kLength},
+        {ROW("%#.5o", 8), "00010", kLength},
+        {ROW("%#.2o", 8), "010", kLength},
+        // characters: the precision adds trailing spaces
+        {ROW("%c", 65), "A", kLength},
+        {ROW("%.3c|", 65), "A  |", kLength},
+        {ROW("%5.3c|", 65), "  A  |", kLength},
+        {ROW("%-5.3c|", 65), "A    |", kLength},
+        {ROW("%05c|", 65), "    A|", kLength},
+        {ROW("%.*c|", -4, 65), "A|", kLength},
+        {ROW("%c", 321), "A", kLength},
+        {ROW("%c", 0), "", 0},
+        {ROW("%3c|", 0), "   |", kLength},
+        // texts: a cutting precision writes no fill, 0 writes the whole text
+        {ROW("%s", "hello"), "hello", kLength},
+        {ROW("%.2s|", "hello"), "he|", kLength},
+        {ROW("%10.2s|", "hello"), "he|", kLength},
+        {ROW("%-10.2s|", "hello"), "he|", kLength},
+        {ROW("%.0s|", "hello"), "hello|", kLength},
+        {ROW("%8s|", "hello"), "   hello|", kLength},
+        {ROW("%-8s|", "hello"), "hello   |", kLength},
+        {ROW("%.*s|", -1, "hello"), "hello|", kLength},
+        {ROW("%.*s|", -5, "hello"), "|", kLength},
+        {ROW("%.5s|", "abc"), "abc|", kLength},
+        {ROW("%05s|", "ab"), "   ab|", kLength},
+        {ROW("%3.1s|", ""), "   |", kLength},
+        {ROW("%3s|", ""), "   |", kLength},
+        // '%' ignores everything but still takes a '*' argument
+        {ROW("%%"), "%", kLength},
+        {ROW("%-5%"), "%", kLength},
+        {ROW("%5%"), "%", kLength},
+        {ROW("%*%%d|", 9, 3), "%3|", kLength},
+        // '*' widths and precisions
+        {ROW("%*d|", -5, 42), "42|", kLength},
+        {ROW("%-*d|", 4, 7), "7   |", kLength},
+        {ROW("%-*d|", -4, 7), "7|", kLength},
+        {ROW("%*.*d|", 6, 3, 7), "   007|", kLength},
+        {ROW("%4294967301d|", 1), "    1|", kLength},
+        // 'l' and '$' change nothing here
+        {ROW("%ld", -7), "-7", kLength},
+        {ROW("%lx", 255), "ff", kLength},
+        {ROW("%lu", -1), "4294967295", kLength},
+        {ROW("%lc", 66), "B", kLength},
+        {ROW("%ls", "xy"), "xy", kLength},
+        {ROW("%$d", 12), "12", kLength},
+        // failing directives keep what came before, terminated
+        {ROW("abc%"), "abc", -1},
+        {ROW("ab%q", 1), "ab", -1},
+        {ROW("%"), "", -1},
+        {ROW("%-"), "", -1},
+        {ROW("%l"), "", -1},
+        {ROW("%."), "", -1},
+        {ROW("%5"), "", -1},
+        {ROW("%5.3"), "", -1},
+        {ROW("%*", 1), "", -1},
+        {ROW("%0-5d", 1), "", -1},
+        {ROW("%lld", 1), "", -1},
+        {ROW("%i", 1), "", -1},
+        {ROW("%p", 1), "", -1},
+        {ROW("%n", 1), "", -1},
+        {ROW("%F", 1.0), "", -1},
+        {ROW("%S", "x"), "", -1},
+        {ROW("%C", 65), "", -1},
+        {ROW("%hd", 1), "", -1},
+    };
+    for (const FormatCase& c : cases)
+        CheckCase(c);
+}
+
+// Zero behind a sign or prefix that takes all of its precision keeps its '0', and the digit
+// counts against the width; a precision of 0 or below still gives zero no digit.
+TEST(Lsprintf, ZeroBehindSignOrPrefix) {
+    const FormatCase cases[] = {
+        {ROW("%+d", 0), "+0", kLength},       {ROW("% d", 0), " 0", kLength},
+        {ROW("%#x", 0), "0x0", kLength},      {ROW("%#X", 0), "0X0", kLength},
+        {ROW("%#5x|", 0), "  0x0|", kLength}, {ROW("%#-5x|", 0), "0x0  |", kLength},
+        {ROW("%+0d", 0), "+0", kLength},      {ROW("%+.1d", 0), "+0", kLength},
+        {ROW("%+4d|", 0), "  +0|", kLength},  {ROW("%-+4d|", 0), "+0  |", kLength},
+        {ROW("%#02x", 0), "0x0", kLength},    {ROW("%#.2x", 0), "0x0", kLength},
+        {ROW("%+.3d", 0), "+00", kLength},    {ROW("%+.0d", 0), "+", kLength},
+        {ROW("%#.0x", 0), "0x", kLength},     {ROW("%+.*d", -3, 0), "+", kLength},
+    };
+    for (const FormatCase& c : cases)
+        CheckCase(c);
+}
+
+TEST(Lsprintf, NullTextIsWrittenAsNullMarker) {
+    const char* none = nullptr;
+    const FormatCase cases[] = {
+        {ROW("%s", none), "(null)", kLength},       {ROW("%8s|", none), "  (null)|", kLength},
+        {ROW("%-8s|", none), "(null)  |", kLength}, {ROW("%.3s|", none), "(nu|", kLength},
+        {ROW("a%sb", none), "a(null)b", kLength},
+    };
+    for (const FormatCase& c : cases)
+        CheckCase(c);
+}
+
+// Extremes that wrap or overflow in a careless reimplementation: digit widths wrap modulo
+// 2^32 like latoi, and a sign or prefix charged to a counter near -2^31 must not turn it into
+// a huge fill.
+TEST(Lsprintf, ExtremeCounts) {
+    const FormatCase cases[] = {
+        {ROW("%2147483648d|", 1), "1|", kLength},   // wraps to -2^31: no fill
+        {ROW("%4294967295d|", 1), "1|", kLength},   // wraps to -1
+        {ROW("%4294967299d|", 1), "  1|", kLength}, // wraps to 3
+        {ROW("%.4294967299d|", 1), "001|", kLength},
+        {ROW("%+*d|", INT32_MIN, 5), "+5|", kLength},
+        {ROW("%-+*d|", INT32_MIN, 5), "+5|", kLength},
+        {ROW("%#*x|", INT32_MIN, 255), "0xff|", kLength},
+        {ROW("%-#*x|", INT32_MIN + 1, 255), "0xff|", kLength},
+        {ROW("%-*s|", INT32_MIN, "abc"), "abc|", kLength},
+        {ROW("%-*c|", INT32_MIN, 65), "A|", kLength},
+        {ROW("%-*d|", INT32_MIN, INT32_MIN), "-2147483648|", kLength},
+        {ROW("%+.*d|", INT32_MIN, 5), "+5|", kLength},
+        {ROW("%#.*x|", INT32_MIN, 1), "0x1|", kLength},
+        {ROW("%.*c|", INT32_MIN, 65), "A|", kLength},
+        {ROW("%.*s|", INT32_MIN, "abc"), "|", kLength},
+        {ROW("%.*s|", INT32_MIN, ""), "|", kLength},
+        {ROW("%.*d|", -2, 5), "5|", kLength},
+        {ROW("%.12d", INT32_MIN), "-02147483648", kLength},
+        {ROW("%012d", INT32_MIN), "-02147483648", kLength},
+        {ROW("%+d", INT32_MIN), "-2147483648", kLength},
+        {ROW("%u", INT32_MIN), "2147483648", kLength},
+        {ROW("%x", INT32_MIN), "80000000", kLength},
+        {ROW("%d", INT32_MAX), "2147483647", kLength},
+        {ROW("%+d", INT32_MAX), "+2147483647", kLength},
+        {ROW("%20d|", 1), "                   1|", kLength},
+        {ROW("%-20d|", -1), "-1                  |", kLength},
+    };
+    for (const FormatCase& c : cases)
+        CheckCase(c);
+}
+
+// The grammar around the flags, the '0' flag, 'l' and the arguments of '*'.
+TEST(Lsprintf, DirectiveGrammar) {
+    const FormatCase cases[] = {
+        {ROW("%--5d|", 1), "1    |", kLength},
+        {ROW("%++d", 1), "+1", kLength},
+        {ROW("%##x", 255), "0xff", kLength},
+        {ROW("%$5d", 5), "    5", kLength},
+        {ROW("%+-#$ 5x|", 10), "0xa  |", kLength},
+        {ROW("%-05d|", 3), "00003|", kLength}, // '0' after '-' still sets the precision
+        {ROW("%0.3d", 5), "5", kLength},       // '0' with no width: a given precision is ignored
+        {ROW("%0d", -5), "-5", kLength},
+        {ROW("%5$d", 1), "", -1},  // flags only before the width
+        {ROW("%5l5d", 1), "", -1}, // 'l' ends the width
+        {ROW("%*5d", 3, 1), "", -1},
+        {ROW("%.*5d", 3, 1), "", -1},
+        {ROW("%*.3q", 7), "", -1},
+        {ROW("%*.*%%d", 1, 2, 9), "%9", kLength}, // both '*' arguments are taken
+        {ROW("a%db%sc%%%u", 1, "x", 2u), "a1bxc%2", kLength},
+        {ROW("%d%d%d", 1, 22, 333), "122333", kLength},
+        {ROW("%c%c", 0xE9, -1), "\xE9\xFF", kLength},
+        {ROW("%d %ld z", 1, 2, 3), "1 2 z", kLength},
+        {ROW("x%d%q%d", 1, 2, 3), "x1", -1},
+        {ROW("%#5o|", 8), "  010|", kLength},
+        {ROW("% 5d|", -3), "   -3|", kLength},
+    };
+    for (const FormatCase& c : cases)
+        CheckCase(c);
+}
+
+TEST(Lsprintf, HighBytesInTheFormatAreCopied) {
+    std::string format;
+    for (int b = 1; b < 256; ++b)
+        if (b != '%')
+            format += static_cast<char>(b);
+    char buffer[300];
+    EXPECT_EQ(lsprintf(buffer, format.c_str()), static_cast<int32_t>(format.size()));
+    EXPECT_EQ(std::string(buffer), format);
+    // also between and after directives
+    EXPECT_EQ(lsprintf(buffer, "\x80%d\xFF%s\xC4", 7, "\xE4"), 5);
+    EXPECT_STREQ(buffer, "\x80"
+                         "7\xFF\xE4\xC4");
+}
+
+TEST(Lsprintf, AppendsToTheTextAlreadyInTheBuffer) {
+    char buffer[32];
+    std::memset(buffer, kCanary, sizeof buffer);
+    std::strcpy(buffer, "ab");
+    EXPECT_EQ(lsprintf(buffer, "%s\n%s", buffer, "cd"), 5);
+    EXPECT_STREQ(buffer, "ab\ncd");
+    EXPECT_EQ(static_cast<unsigned char>(buffer[6]), kCanary);
+    // again, onto the joined text
+    EXPECT_EQ(lsprintf(buffer, "%s\n%s", buffer, "efg"), 9);
+    EXPECT_STREQ(buffer, "ab\ncd\nefg");
+    // an empty text in place, and a width the text already fills
+    buffer[0] = '\0';
+    EXPECT_EQ(lsprintf(buffer, "%s\n%s", buffer, "x"), 2);
+    EXPECT_STREQ(buffer, "\nx");
+    std::strcpy(buffer, "abc");
+    EXPECT_EQ(lsprintf(buffer, "%3s|", buffer), 4);
+    EXPECT_STREQ(buffer, "abc|");
+}
+
+int32_t CallThroughList(char* buffer, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    int32_t result = lvsprintf(buffer, format, arguments);
+    va_end(arguments);
+    return result;
+}
+
+TEST(Lvsprintf, TakesTheCallersArgumentList) {
+    char buffer[64];
+    EXPECT_EQ(CallThroughList(buffer, "%s=%*d|%c", "n", 4, -12, 'z'), 8);
+    EXPECT_STREQ(buffer, "n= -12|z");
+    EXPECT_EQ(CallThroughList(buffer, "ok%k", 1), -1);
+    EXPECT_STREQ(buffer, "ok");
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+// Filling one converted text into its field. Both operations work on the output position and
+// on the working counters width and precision of the directive being written: width goes down
+// by one for every character of the field, precision for every character written to satisfy
+// it, and both by the length of a sign or prefix.
+#ifndef ORVANE_FORMAT_FIELD_H
+#define ORVANE_FORMAT_FIELD_H
+
+#include <stdint.h>
+#include <string.h>
+
+#include "format_directive.h"
+
+// A counter charged with more than it holds stays at the most negative value instead of
+// wrapping: a '*' width or precision near -2^31 still asks for no fill, never for 2^31 of it.
+inline int32_t ChargeCounter(int32_t counter, int64_t amount) {
+    int64_t rest = static_cast<int64_t>(counter) - amount;
+    return rest < INT32_MIN ? INT32_MIN : static_cast<int32_t>(rest);
+}
+
+// Writes count copies of c (nothing for a count of 0 or less).
+inline char* WriteRun(char* out, char c, int64_t count) {
+    for (; count > 0; --count)
+        *out++ = c;
+    return out;
+}
+
+// The fill of a right-justified field in front of a sign or prefix of prefixLength
+// characters, which are then charged to both counters; the caller writes them next.
+inline char* PadBeforePrefix(FormatDirective* d, char* out, int32_t prefixLength,
+                             int32_t digitsLength) {
+    int64_t m = static_cast<int64_t>(prefixLength) + digitsLength;
+    if (d->precision > m)
+        m = d->precision;
+    if (d->leftJustify == 0 && d->width > m) {
+        out = WriteRun(out, ' ', d->width - m);
+        d->width = static_cast<int32_t>(m);
+    }
+    d->width = ChargeCounter(d->width, prefixLength);
+    d->precision = ChargeCounter(d->precision, prefixLength);
+    return out;
+}
+
+// Writes text (length characters, no terminator) with all of its fill: spaces before it up
+// to the width, fill characters up to the precision (zeros before the text for fill '0',
+// spaces after it for fill ' '), and under leftJustify the spaces after it. The text may
+// begin exactly at out: it then stays where it is.
+inline char* EmitField(FormatDirective* d, char* out, const char* text, int32_t length, char fill) {
+    int64_t width = d->width;
+    int64_t precision = d->precision;
+    if (d->leftJustify == 0) {
+        int64_t m = length > precision ? length : precision;
+        if (width > m) {
+            out = WriteRun(out, ' ', width - m);
+            width = m;
+        }
+    }
+    if (fill == '0' && precision > length) {
+        out = WriteRun(out, '0', precision - length);
+        width -= precision - length;
+        precision = length;
+    }
+    if (text != out)
+        memmove(out, text, static_cast<size_t>(length));
+    out += length;
+    width -= length;
+    if (precision > length) {
+        out = WriteRun(out, fill, precision - length);
+        width -= precision - length;
+        precision = length;
+    }
+    if (d->leftJustify != 0 && width > 0) {
+        out = WriteRun(out, ' ', width);
+        width = 0;
+    }
+    d->width = width < INT32_MIN ? INT32_MIN : static_cast<int32_t>(width);
+    d->precision = static_cast<int32_t>(precision);
+    return out;
+}
+
+#endif
