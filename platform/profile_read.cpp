@@ -1,0 +1,154 @@
+// GetPrivateProfileStringA: one pass over the file through a fixed chunk on the stack, stopping
+// at the line that decides the result. A value is copied into the caller's buffer as it
+// streams, so values longer than the chunk work; its trailing blanks and an enclosing pair of
+// quotes are dealt with when its line ends.
+#include <unistd.h>
+
+#include "native_path.h"
+#include "platform.h"
+#include "profile_file.h"
+#include "profile_scan.h"
+
+namespace {
+
+using profile::is_blank;
+
+// Builds the result text in the caller's buffer from a stream of bytes: trailing blanks
+// dropped, then one enclosing pair of matching quotes removed, then cut to capacity - 1
+// characters. An opening quote is held back rather than stored, so that the text inside the
+// quotes gets the whole capacity.
+class ResultText final : public profile::ValueSink {
+public:
+    ResultText(char* buffer, DWORD capacity, bool spaces_only)
+        : buffer_(buffer), room_(capacity - 1), spaces_only_(spaces_only) {}
+
+    void begin() override {
+        count_ = 0;
+        kept_ = 0;
+        quote_ = 0;
+        last_ = 0;
+    }
+
+    void put(unsigned char c) override {
+        if (count_ == 0 && (c == '"' || c == '\'')) {
+            quote_ = c;
+        } else {
+            const uint64_t at = quote_ != 0 ? count_ - 1 : count_;
+            if (at < room_)
+                buffer_[at] = static_cast<char>(c);
+        }
+        ++count_;
+        if (spaces_only_ ? c != ' ' : !is_blank(c)) {
+            kept_ = count_;
+            last_ = c;
+        }
+    }
+
+    // Terminates the text and returns its length.
+    DWORD finish() {
+        uint64_t length;
+        if (quote_ != 0 && kept_ >= 2 && last_ == quote_) {
+            length = kept_ - 2;
+        } else {
+            length = kept_;
+            if (quote_ != 0 && length > 0 && room_ > 0) {
+                // Not a pair after all: put the held-back quote in front.
+                if (length > room_)
+                    length = room_;
+                for (uint64_t i = length - 1; i > 0; --i)
+                    buffer_[i] = buffer_[i - 1];
+                buffer_[0] = static_cast<char>(quote_);
+            }
+        }
+        if (length > room_)
+            length = room_;
+        buffer_[length] = '\0';
+        return static_cast<DWORD>(length);
+    }
+
+private:
+    char* buffer_;
+    uint64_t room_;
+    bool spaces_only_;
+    uint64_t count_ = 0; // bytes received
+    uint64_t kept_ = 0;  // bytes up to the last one that is not trailing
+    unsigned char quote_ = 0;
+    unsigned char last_ = 0;
+};
+
+// Follows the sections: only the first section of the wanted name is searched, and the first
+// line of the wanted key within it decides.
+class Lookup {
+public:
+    enum Outcome { kAbsent, kValue, kNoValue };
+
+    explicit Lookup(bool starts_inside) : inside_(starts_inside) {}
+
+    Outcome outcome = kAbsent;
+    profile::LineScanner<Lookup>* scanner = nullptr;
+
+    bool on_line(const profile::Line& line) {
+        if (line.header) {
+            if (inside_)
+                return false; // the wanted section has ended
+            if (line.header_match) {
+                inside_ = true;
+                scanner->want_keys = true;
+            }
+            return true;
+        }
+        if (inside_ && line.key_match) {
+            outcome = line.has_value ? kValue : kNoValue;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    bool inside_;
+};
+
+DWORD copy_default(const char* text, char* buffer, DWORD capacity) {
+    ResultText result(buffer, capacity, true);
+    result.begin();
+    if (text != nullptr)
+        for (; *text != '\0'; ++text)
+            result.put(static_cast<unsigned char>(*text));
+    return result.finish();
+}
+
+} // namespace
+
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer,
+                               DWORD capacity, LPCSTR path) {
+    if (buffer == nullptr || capacity == 0)
+        return 0;
+    // Listing the names of sections or keys is not supported: the list is empty.
+    if (section == nullptr || key == nullptr) {
+        buffer[0] = '\0';
+        if (capacity > 1)
+            buffer[1] = '\0';
+        return 0;
+    }
+    char native[kNativePathCapacity];
+    if (!native_path(path, native))
+        return copy_default(defaultText, buffer, capacity);
+    const int fd = profile::open_for_reading(native);
+    if (fd < 0)
+        return copy_default(defaultText, buffer, capacity);
+
+    const profile::Name wanted_section = profile::trimmed(section);
+    ResultText value(buffer, capacity, false);
+    Lookup lookup(wanted_section.length == 0);
+    profile::LineScanner<Lookup> scanner(lookup, wanted_section, profile::trimmed(key));
+    lookup.scanner = &scanner;
+    scanner.want_keys = wanted_section.length == 0;
+    scanner.sink = &value;
+    unsigned char chunk[profile::kChunkSize];
+    profile::scan_file(fd, chunk, scanner);
+    close(fd);
+
+    if (lookup.outcome == Lookup::kValue)
+        return value.finish();
+    return copy_default(defaultText, buffer, capacity);
+}

@@ -1,0 +1,313 @@
+// The lexical layer of profile (INI) files, shared by the reader and the writer: a scanner that
+// takes the file in chunks of any size and reports each line once it has ended, together with
+// what the line means for one wanted section and key. Nothing is buffered but a few counters,
+// so lines and files of any length work.
+//
+// Lines end at LF, at CR and at CRLF; a NUL ends the line's content. Blanks (space, TAB, VT, FF,
+// Ctrl-Z) are trimmed around lines, names and values. A line whose first non-blank byte is '['
+// and which holds a ']' later is a section header named by the text up to its last ']'. Any
+// other line is split at its first '=' into key and value; without '=' it is a key alone.
+#ifndef ORVANE_PROFILE_SCAN_H
+#define ORVANE_PROFILE_SCAN_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+namespace profile {
+
+inline bool is_blank(unsigned char c) {
+    return c == ' ' || c == '\t' || c == 0x0B || c == 0x0C || c == 0x1A;
+}
+
+// Names compare case-insensitively for A-Z only.
+inline unsigned char fold(unsigned char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
+}
+
+// A text with its blanks trimmed at both ends: the pointer moves, the length shrinks.
+struct Name {
+    const char* text;
+    size_t length;
+};
+
+inline Name trimmed(const char* text) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    while (is_blank(*p))
+        ++p;
+    size_t n = 0;
+    while (p[n] != '\0')
+        ++n;
+    while (n > 0 && is_blank(p[n - 1]))
+        --n;
+    return Name{reinterpret_cast<const char*>(p), n};
+}
+
+inline Name untrimmed(const char* text) {
+    size_t n = 0;
+    while (text[n] != '\0')
+        ++n;
+    return Name{text, n};
+}
+
+// Decides, byte by byte, whether a streamed name equals the wanted one once the stream's blanks
+// are trimmed at both ends. A wanted name with a blank at either end matches nothing, since a
+// stored name never has one.
+class NameMatcher {
+public:
+    explicit NameMatcher(Name want)
+        : want_(reinterpret_cast<const unsigned char*>(want.text)), length_(want.length),
+          never_(want.length > 0 && (is_blank(want_[0]) || is_blank(want_[want.length - 1]))) {}
+
+    void reset() {
+        state_ = kLead;
+        matched_ = 0;
+    }
+
+    void feed(unsigned char c) {
+        switch (state_) {
+        case kLead:
+            if (is_blank(c))
+                return;
+            state_ = kMatch;
+            [[fallthrough]];
+        case kMatch:
+            if (matched_ < length_ && fold(c) == fold(want_[matched_]))
+                ++matched_;
+            else if (matched_ == length_ && is_blank(c))
+                state_ = kTrail;
+            else
+                state_ = kFail;
+            return;
+        case kTrail:
+            if (!is_blank(c))
+                state_ = kFail;
+            return;
+        case kFail:
+            return;
+        }
+    }
+
+    bool matches() const {
+        if (never_)
+            return false;
+        return state_ == kTrail || ((state_ == kLead || state_ == kMatch) && matched_ == length_);
+    }
+
+private:
+    enum State : uint8_t { kLead, kMatch, kTrail, kFail };
+    const unsigned char* want_;
+    size_t length_;
+    bool never_;
+    State state_ = kLead;
+    size_t matched_ = 0;
+};
+
+// Receives the value of a line whose key matched: every byte after the '=' and the blanks that
+// follow it, up to the end of the line's content. Trailing blanks are the sink's to drop.
+class ValueSink {
+public:
+    virtual void begin() = 0;
+    virtual void put(unsigned char c) = 0;
+
+protected:
+    ~ValueSink() = default;
+};
+
+enum LineEnd : uint8_t { kNoEnd, kLf, kCr, kCrLf };
+
+// One ended line. Offsets count from the start of the file.
+struct Line {
+    uint64_t start;       // first byte of the line
+    uint64_t first;       // first non-blank byte (content_end for a blank line)
+    uint64_t content_end; // line end, NUL or end of file
+    uint64_t next;        // start of the next line
+    LineEnd end;
+    bool blank;        // nothing but blanks before content_end
+    bool header;       // a section header
+    bool header_match; // ... named like the wanted section
+    bool key_match;    // not a header, and its key is the wanted one (only while keys are wanted)
+    bool has_value;    // ... and it has a '='
+};
+
+// Owner provides bool on_line(const Line&), returning false to stop the scan. It may change
+// want_keys and sink between lines.
+template <class Owner> class LineScanner {
+public:
+    LineScanner(Owner& owner, Name section, Name key)
+        : owner_(owner), section_(section), key_(key) {}
+
+    // Where the first fed byte lies in the file (after a byte order mark).
+    void start_at(uint64_t offset) {
+        offset_ = offset;
+        begin_line(offset);
+    }
+
+    bool want_keys = false;
+    ValueSink* sink = nullptr;
+
+    // Returns false once the owner has stopped the scan.
+    bool feed(const unsigned char* data, size_t size) {
+        for (size_t i = 0; i < size; ++i, ++offset_) {
+            const unsigned char c = data[i];
+            switch (state_) {
+            case kAfterCr:
+                if (c == '\n') {
+                    if (!emit(kCrLf, offset_ + 1))
+                        return false;
+                    continue;
+                }
+                if (!emit(kCr, offset_))
+                    return false;
+                [[fallthrough]];
+            case kStart:
+                if (c == '\n' || c == '\r' || c == '\0') {
+                    line_.first = offset_;
+                    if (!end_content(c))
+                        return false;
+                } else if (!is_blank(c)) {
+                    start_content(c);
+                }
+                continue;
+            case kContent:
+                if (c == '\n' || c == '\r' || c == '\0') {
+                    if (!end_content(c))
+                        return false;
+                } else {
+                    content(c);
+                }
+                continue;
+            case kSkip:
+                if (c == '\n' || c == '\r') {
+                    if (!end_content(c))
+                        return false;
+                } else if (c == '\0' && line_.content_end == kOpen) {
+                    line_.content_end = offset_;
+                }
+                continue;
+            }
+        }
+        return true;
+    }
+
+    // The end of the file ends the last line.
+    void finish() {
+        if (state_ == kAfterCr) {
+            emit(kCr, offset_);
+            return;
+        }
+        if (offset_ == line_.start)
+            return;
+        if (state_ == kStart)
+            line_.first = offset_;
+        if (line_.content_end == kOpen)
+            line_.content_end = offset_;
+        emit(kNoEnd, offset_);
+    }
+
+private:
+    static constexpr uint64_t kOpen = ~static_cast<uint64_t>(0);
+    enum State : uint8_t { kStart, kContent, kSkip, kAfterCr };
+
+    void begin_line(uint64_t start) {
+        state_ = kStart;
+        line_ = Line{start, kOpen, kOpen, kOpen, kNoEnd, true, false, false, false, false};
+    }
+
+    void start_content(unsigned char c) {
+        line_.first = offset_;
+        line_.blank = false;
+        state_ = kContent;
+        bracket_ = c == '[';
+        closed_ = false;
+        header_candidate_ = false;
+        section_.reset();
+        key_active_ = want_keys;
+        equals_ = false;
+        value_lead_ = true;
+        key_.reset();
+        if (bracket_) {
+            // The '[' opens a header name but also starts a key, should no ']' follow.
+            if (key_active_)
+                key_.feed(c);
+        } else {
+            content(c);
+        }
+    }
+
+    void content(unsigned char c) {
+        if (bracket_) {
+            if (c == ']') {
+                closed_ = true;
+                header_candidate_ = section_.matches();
+            }
+            section_.feed(c);
+        }
+        if (key_active_) {
+            if (!equals_) {
+                if (c == '=') {
+                    equals_ = true;
+                    if (key_.matches()) {
+                        if (sink != nullptr)
+                            sink->begin();
+                    } else {
+                        key_active_ = false;
+                    }
+                } else {
+                    key_.feed(c);
+                }
+            } else if (!(value_lead_ && is_blank(c))) {
+                value_lead_ = false;
+                if (sink != nullptr)
+                    sink->put(c);
+            }
+        }
+        if (!bracket_ && !key_active_)
+            state_ = kSkip;
+    }
+
+    // c is LF, CR or NUL.
+    bool end_content(unsigned char c) {
+        if (line_.content_end == kOpen)
+            line_.content_end = offset_;
+        if (c == '\0') {
+            state_ = kSkip;
+            return true;
+        }
+        if (c == '\r') {
+            state_ = kAfterCr;
+            return true;
+        }
+        return emit(kLf, offset_ + 1);
+    }
+
+    bool emit(LineEnd end, uint64_t next) {
+        line_.end = end;
+        line_.next = next;
+        if (!line_.blank) {
+            line_.header = bracket_ && closed_;
+            line_.header_match = line_.header && header_candidate_;
+            line_.key_match = !line_.header && key_active_ && (equals_ || key_.matches());
+            line_.has_value = line_.key_match && equals_;
+        }
+        const bool go_on = owner_.on_line(line_);
+        begin_line(next);
+        return go_on;
+    }
+
+    Owner& owner_;
+    NameMatcher section_;
+    NameMatcher key_;
+    uint64_t offset_ = 0;
+    Line line_{};
+    State state_ = kStart;
+    bool bracket_ = false;
+    bool closed_ = false;
+    bool header_candidate_ = false;
+    bool key_active_ = false;
+    bool equals_ = false;
+    bool value_lead_ = true;
+};
+
+} // namespace profile
+
+#endif

@@ -1,0 +1,4 @@
+#include "platform.h"
+BOOL WritePrivateProfileStringA(LPCSTR, LPCSTR, LPCSTR, LPCSTR) {
+    return FALSE;
+}

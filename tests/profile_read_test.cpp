@@ -1,0 +1,307 @@
+// The profile reader: lines, blanks, headers, keys, quotes, capacity and integers, on small
+// files written byte for byte. Expectations outside "#ifndef _WIN32" hold for the platform's
+// own functions too.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "platform.h"
+#include "temp_dir.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+// Reads into a buffer larger than the capacity and checks that nothing past it was touched.
+std::string read_string(const std::string& path, const char* section, const char* key,
+                        const char* defaultText, DWORD capacity = 256) {
+    std::string buffer(capacity + 16, '#');
+    const DWORD n =
+        GetPrivateProfileStringA(section, key, defaultText, &buffer[0], capacity, path.c_str());
+    EXPECT_EQ(buffer.substr(capacity), std::string(16, '#')) << "written past the capacity";
+    const std::string text(buffer.c_str());
+    EXPECT_EQ(n, text.size()) << "returned length";
+    return text;
+}
+
+struct ReadCase {
+    const char* what;
+    std::string file;
+    const char* section;
+    const char* key;
+    const char* defaultText;
+    std::string expected;
+};
+
+TEST(ProfileRead, LexicalRules) {
+    const ReadCase cases[] = {
+        // Line ends.
+        {"LF", "[S]\nA=1\nB=2\n", "S", "B", "d", "2"},
+        {"CR", "[S]\rA=1\rB=2\r", "S", "B", "d", "2"},
+        {"CRLF", "[S]\r\nA=1\r\nB=2\r\n", "S", "B", "d", "2"},
+        {"mixed ends", "[S]\r\nA=1\rB=2\nC=3", "S", "C", "d", "3"},
+        {"no final end", "[S]\nA=1", "S", "A", "d", "1"},
+        {"empty lines", "\n\n\r\n[S]\n\n\rA=1\n\n", "S", "A", "d", "1"},
+        {"NUL ends content", "[S]\nA=1\0junk\nB=2"s, "S", "A", "d", "1"},
+        {"line after NUL", "[S]\nA=1\0junk\nB=2"s, "S", "B", "d", "2"},
+        {"NUL hides the bracket", "[T]\n[S\0]\nA=1"s, "S", "A", "d", "d"},
+        {"byte order mark", "\xEF\xBB\xBF[S]\nA=1\n", "S", "A", "d", "1"},
+        {"mark before a key",
+         "\xEF\xBB\xBF"
+         "A=1\n",
+         "", "A", "d", "1"},
+        // Blanks: space, TAB, VT, FF, Ctrl-Z.
+        {"blanks trimmed", " \t[ S ]\t\n\x0B A \x0C= \x1A v a l \t\n", "S", "A", "d", "v a l"},
+        {"caller's names trimmed", "[S]\nA=1\n", " S\t", "\x1A A \x0B", "d", "1"},
+        {"inner blanks kept", "[S]\nA  B=1\n", "S", "A  B", "d", "1"},
+        {"inner blanks exact", "[S]\nA  B=1\n", "S", "A B", "d", "d"},
+        {"inner tab is not a space", "[S]\nA\tB=1\n", "S", "A B", "d", "d"},
+        {"newline is no blank", "[S]\nA=1\n", "S", "A\n", "d", "d"},
+        // Section headers.
+        {"text after ]", "[S] trailing\nA=1\n", "S", "A", "d", "1"},
+        {"last ] ends the name", "[S]x]\nA=1\n", "S]x", "A", "d", "1"},
+        {"not the first ]", "[S]x]\nA=1\n", "S", "A", "d", "d"},
+        {"header name with =", "[S=1]\nA=1\n", "S=1", "A", "d", "1"},
+        {"[ without ] is a key", "[S\nA=1\n", "", "A", "d", "1"},
+        {"[ without ] as key", "[S=5\n", "", "[S", "d", "5"},
+        {"[ not first", "x[S]\nA=1\n", "S", "A", "d", "d"},
+        // Keys and values.
+        {"first = splits", "[S]\nA=b=c\n", "S", "A", "d", "b=c"},
+        {"; is no comment", "[S]\n;A=1\n", "S", ";A", "d", "1"},
+        {"# is no comment", "[S]\n#A=1\n", "S", "#A", "d", "1"},
+        {"; inside a value", "[S]\nD=4 ;c\n", "S", "D", "d", "4 ;c"},
+        {"line without =", "[S]\nA\n", "S", "A", "d", "d"},
+        {"it hides a later line", "[S]\nA\nA=1\n", "S", "A", "d", "d"},
+        {"key with blanks before =", "[S]\nA \t=1\n", "S", "A", "d", "1"},
+        {"empty value", "[S]\nA=\n", "S", "A", "d", ""},
+        {"blank value", "[S]\nA= \t \n", "S", "A", "d", ""},
+        {"key wanted with =", "[S]\nA=B=1\n", "S", "A=B", "d", "d"},
+        // Sections and precedence.
+        {"before the first header", "A=1\n[S]\nB=2\n", "", "A", "d", "1"},
+        {"not in the top section", "A=1\n[S]\nB=2\n", "", "B", "d", "d"},
+        {"case-insensitive", "[sEcT]\nkEy=v\n", "SECT", "KEY", "d", "v"},
+        {"high bytes exact", "[\xC4]\nA=1\n", "\xE4", "A", "d", "d"},
+        {"high bytes same", "[\xC4]\n\xE4=1\n", "\xC4", "\xE4", "d", "1"},
+        {"later section invisible", "[S]\nA=1\n[T]\n[S]\nB=2\n", "S", "B", "d", "d"},
+        {"even when the first is empty", "[S]\n[S]\nA=1\n", "S", "A", "d", "d"},
+        {"first key wins", "[S]\nA=1\nA=2\n", "S", "A", "d", "1"},
+        {"other sections skipped", "[T]\nA=0\n[S]\nA=1\n", "S", "A", "d", "1"},
+        {"section ends at header", "[S]\n[T]\nA=1\n", "S", "A", "d", "d"},
+        {"missing section", "[T]\nA=1\n", "S", "A", "d", "d"},
+        // Defaults: trailing spaces (only) removed, NULL is empty, quotes stripped.
+        {"default trailing spaces", "", "S", "A", "dflt  ", "dflt"},
+        {"default keeps a tab", "", "S", "A", "dflt\t", "dflt\t"},
+        {"default keeps leading", "", "S", "A", "  x", "  x"},
+        {"default quoted", "", "S", "A", "\"d d\"", "d d"},
+        {"default null", "[S]\n", "S", "A", nullptr, ""},
+        // Quotes.
+        {"double quotes", "[S]\nA=\"q\"\n", "S", "A", "d", "q"},
+        {"single quotes", "[S]\nA='q'\n", "S", "A", "d", "q"},
+        {"quotes after trim", "[S]\nA= \"q \" \t\n", "S", "A", "d", "q "},
+        {"unmatched", "[S]\nA=\"q'\n", "S", "A", "d", "\"q'"},
+        {"lone quote", "[S]\nA=\"\n", "S", "A", "d", "\""},
+        {"empty quotes", "[S]\nA=\"\"\n", "S", "A", "d", ""},
+        {"inner quotes stay", "[S]\nA=a\"b\"\n", "S", "A", "d", "a\"b\""},
+        {"one pair only", "[S]\nA=\"a\"b\"\n", "S", "A", "d", "a\"b"},
+        {"double pair", "[S]\nA=\"\"x\"\"\n", "S", "A", "d", "\"x\""},
+    };
+    TempDir dir;
+    for (const ReadCase& c : cases) {
+        const std::string path = dir.write("case.ini", c.file);
+        EXPECT_EQ(read_string(path, c.section, c.key, c.defaultText), c.expected) << c.what;
+    }
+}
+
+TEST(ProfileRead, CapacityCutsTheText) {
+    struct Case {
+        std::string value;
+        DWORD capacity;
+        std::string expected;
+    } const cases[] = {
+        {"abcdef", 4, "abc"}, {"abcdef", 1, ""},        {"abc", 4, "abc"},
+        {"abcd", 4, "abc"},   {"\"abcdef\"", 4, "abc"}, {"\"ab\"", 4, "ab"},
+        {"\"abc", 3, "\"a"},  {"'ab", 2, "'"},          {"ab  ", 3, "ab"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const std::string path = dir.write("cap.ini", "[S]\nA=" + c.value + "\n");
+        EXPECT_EQ(read_string(path, "S", "A", "d", c.capacity), c.expected)
+            << c.value << " capacity " << c.capacity;
+        EXPECT_EQ(read_string(path, "S", "none", c.value.c_str(), c.capacity), c.expected)
+            << "as default: " << c.value << " capacity " << c.capacity;
+    }
+}
+
+TEST(ProfileRead, CapacityZeroWritesNothing) {
+    TempDir dir;
+    const std::string path = dir.write("a.ini", "[S]\nA=1\n");
+    char buffer[4] = {'#', '#', '#', '#'};
+    EXPECT_EQ(GetPrivateProfileStringA("S", "A", "d", buffer, 0, path.c_str()), 0u);
+    EXPECT_EQ(std::string(buffer, 4), "####");
+}
+
+// Long lines and values straddle the reader's chunks at every kind of place.
+TEST(ProfileRead, LongLinesAndValues) {
+    const std::string big(10000, 'v');
+    const std::string blanks(5000, ' ');
+    TempDir dir;
+    for (size_t pad : {0u, 1u, 4000u, 4090u, 4095u, 4096u, 8191u}) {
+        const std::string filler = "[Pad]\nX=" + std::string(pad, 'p') + "\n";
+        const std::string path =
+            dir.write("long.ini", filler + "[" + blanks + "S" + blanks + "]" + blanks + "\n" +
+                                      std::string(9000, 'c') + "\n" + "Long=" + blanks + "\"" +
+                                      big + blanks + "\"" + blanks + "\n" + "Plain=" + big +
+                                      blanks + "\n" + "Q=\"" + big + "'\n" + "Last=end");
+        const std::string why = "padding " + std::to_string(pad);
+        EXPECT_EQ(read_string(path, "S", "Long", "d", 20000), big + blanks) << why;
+        EXPECT_EQ(read_string(path, "S", "Plain", "d", 20000), big) << why;
+        EXPECT_EQ(read_string(path, "S", "Plain", "d", 5000), big.substr(0, 4999)) << why;
+        EXPECT_EQ(read_string(path, "S", "Q", "d", 20000), "\"" + big + "'") << why;
+        EXPECT_EQ(read_string(path, "S", "Q", "d", 100), "\"" + big.substr(0, 98)) << why;
+        EXPECT_EQ(read_string(path, "S", "Last", "d"), "end") << why;
+        EXPECT_EQ(read_string(path, "S", std::string(9000, 'c').c_str(), "d"), "d") << why;
+    }
+}
+
+TEST(ProfileRead, AbsentFilesGiveTheDefault) {
+    TempDir dir;
+    const std::string folder = dir.path().string();
+    EXPECT_EQ(read_string(dir.file("none.ini"), "S", "A", "dflt"), "dflt");
+    EXPECT_EQ(read_string(dir.file("no/such/folder.ini"), "S", "A", "dflt"), "dflt");
+    EXPECT_EQ(read_string(folder, "S", "A", "dflt"), "dflt");
+    EXPECT_EQ(read_string(dir.write("empty.ini", ""), "S", "A", "dflt"), "dflt");
+}
+
+TEST(ProfileRead, BackslashSeparators) {
+    TempDir dir;
+    std::string path = dir.write("a.ini", "[S]\nA=1\n");
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+    EXPECT_EQ(read_string(path, "S", "A", "d"), "1");
+}
+
+// Random bytes in place of a profile: any text may come back, within the capacity.
+TEST(ProfileRead, BinaryGarbage) {
+    TempDir dir;
+    std::mt19937 random(7);
+    for (int round = 0; round < 20; ++round) {
+        std::string bytes(20000, '\0');
+        for (char& c : bytes) {
+            // Favour the bytes that mean something.
+            const unsigned r = random() % 16;
+            c = r < 8 ? "[]=\r\n\"' \0"[r] : static_cast<char>(random());
+        }
+        const std::string path = dir.write("garbage.ini", bytes);
+        for (const char* section : {"", "S", "]", "["})
+            for (const char* key : {"", "=", "A", "\""})
+                for (DWORD capacity : {1u, 2u, 7u, 300u})
+                    read_string(path, section, key, "d", capacity);
+    }
+}
+
+struct IntCase {
+    std::string value;
+    int32_t expected;
+};
+
+TEST(ProfileInt, Syntax) {
+    const IntCase cases[] = {
+        {"12abc", 12},
+        {"1.9", 1},
+        {" -7 ", -7},
+        {"0x1F", 31},
+        {"0X1F", 0},
+        {"0b101", 5},
+        {"0o17", 15},
+        {"012", 12},
+        {"4294967295", -1},
+        {"2147483648", -2147483647 - 1},
+        {"-2147483649", 2147483647},
+        {"99999999999", 1215752191},
+        {"+-5", 0},
+        {"+5", 5},
+        {"\"5\"", 5},
+        {"'-0x10'", -16},
+        {"abc", 0},
+        {"0x", 0},
+        {"0b2", 0},
+        {"- 5", 0},
+        {"0xfFz", 255},
+        // Only 29 characters count.
+        {std::string(28, '0') + "12", 1},
+    };
+    TempDir dir;
+    for (const IntCase& c : cases) {
+        const std::string path = dir.write("int.ini", "[S]\nV=" + c.value + "\n");
+        EXPECT_EQ(static_cast<int32_t>(GetPrivateProfileIntA("S", "V", 77, path.c_str())),
+                  c.expected)
+            << c.value;
+    }
+}
+
+TEST(ProfileInt, EmptyTextGivesTheDefault) {
+    TempDir dir;
+    for (const std::string file :
+         {"[S]\nV=\n", "[S]\nV=\"\"\n", "[S]\nV\n", "[S]\n", "[T]\nV=1\n"}) {
+        const std::string path = dir.write("int.ini", file);
+        EXPECT_EQ(static_cast<int32_t>(GetPrivateProfileIntA("S", "V", -5, path.c_str())), -5)
+            << file;
+    }
+    EXPECT_EQ(static_cast<int32_t>(GetPrivateProfileIntA("S", "V", -5, dir.file("no.ini").c_str())),
+              -5);
+}
+
+#ifndef _WIN32
+// Where ours deliberately differs from the platform.
+TEST(ProfileRead, QuotedTextFillsTheCapacity) {
+    TempDir dir;
+    const std::string path = dir.write("q.ini", "[S]\nA=\"abc\"\n");
+    EXPECT_EQ(read_string(path, "S", "A", "d", 4), "abc");
+    EXPECT_EQ(read_string(path, "S", "none", "'abc'", 4), "abc");
+}
+
+// Our choices where the platform's behaviour is not pinned down: the lines before the first
+// header always form the first section named by the empty text, and the empty key is a name.
+TEST(ProfileRead, EmptyNames) {
+    const ReadCase cases[] = {
+        {"empty header name is a later section", "[T]\nA=2\n[ ]\nA=1\n", "", "A", "d", "d"},
+        {"empty key", "[S]\n=5\n", "S", "", "d", "5"},
+    };
+    TempDir dir;
+    for (const ReadCase& c : cases) {
+        const std::string path = dir.write("case.ini", c.file);
+        EXPECT_EQ(read_string(path, c.section, c.key, c.defaultText), c.expected) << c.what;
+    }
+}
+
+TEST(ProfileRead, ByteOrderMarkTextIsNotConverted) {
+    TempDir dir;
+    const std::string path = dir.write("u.ini", "\xEF\xBB\xBF[S]\nA=\xC3\xA4\n");
+    EXPECT_EQ(read_string(path, "S", "A", "d"), "\xC3\xA4");
+}
+
+TEST(ProfileRead, LastErrorOfAbsentFiles) {
+    TempDir dir;
+    SetLastError(0);
+    read_string(dir.file("none.ini"), "S", "A", "d");
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    read_string(dir.file("no/none.ini"), "S", "A", "d");
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+    read_string(dir.path().string(), "S", "A", "d");
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+}
+
+TEST(ProfileRead, NullNamesGiveAnEmptyList) {
+    TempDir dir;
+    const std::string path = dir.write("a.ini", "[S]\nA=1\n");
+    char buffer[8] = "xxxxxxx";
+    EXPECT_EQ(GetPrivateProfileStringA(nullptr, "A", "d", buffer, 8, path.c_str()), 0u);
+    EXPECT_EQ(buffer[0], '\0');
+    EXPECT_EQ(buffer[1], '\0');
+}
+#endif
+
+} // namespace
