@@ -6,3 +6,7 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_WERROR=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+# Sanitizer builds and fuzzing (tools/sanitize.sh); ORVANE_QUICK=1 skips them locally.
+if [ "${ORVANE_QUICK:-0}" != 1 ]; then
+    bash tools/sanitize.sh
+fi
