@@ -5,4 +5,4 @@ export DEBIAN_FRONTEND=noninteractive
 apt-get update
 apt-get install -y --no-install-recommends \
     cmake ninja-build g++ make libgtest-dev googletest binutils python3 \
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev pkgconf

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix, then builds and runs a small consumer against it,
+# once through find_package and once through pkg-config.
+set -euo pipefail
+build=$1 source=$2 generator=$3 compiler=$4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+libdir=$(find "$prefix" -name 'liborvane.so.*.*.*' -printf '%h\n')
+for f in include/orvane/ltext.h include/orvane/device_info.h include/orvane/orvane_api.h; do
+    [ -f "$prefix/$f" ] || { echo "not installed: $f" >&2; exit 1; }
+done
+[ -L "$libdir/liborvane.so" ] || { echo "no liborvane.so link" >&2; exit 1; }
+soname=$(readelf -d "$libdir"/liborvane.so.*.*.* | sed -n 's/.*SONAME.*\[\(.*\)\]/\1/p')
+[ "$soname" = liborvane.so.1 ] || { echo "unexpected SONAME: $soname" >&2; exit 1; }
+[ -e "$libdir/$soname" ] || { echo "no $soname" >&2; exit 1; }
+
+expected="0 Unknown hello 2.5"
+check() {
+    local got
+    got=$("$@" "$work/no such file.ini")
+    [ "$got" = "$expected" ] || { echo "$1 printed '$got', expected '$expected'" >&2; exit 1; }
+}
+
+cmake -S "$source/consumer" -B "$work/cmake-build" -G "$generator" \
+      -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/cmake-build" >/dev/null
+check "$work/cmake-build/consumer"
+
+export PKG_CONFIG_PATH=$libdir/pkgconfig
+[ "$(pkg-config --modversion orvane)" != "" ]
+# shellcheck disable=SC2046
+"$compiler" -std=c++17 -o "$work/pc-consumer" "$source/consumer/consumer.cpp" \
+    $(pkg-config --cflags --libs orvane) -rdynamic -Wl,-rpath,"$libdir"
+check "$work/pc-consumer"
+echo "installed package builds and runs with find_package and with pkg-config"
