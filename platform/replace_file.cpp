@@ -1,0 +1,138 @@
+// The copy goes through one fixed buffer; the temporary file's name starts with '.' so that no
+// listing of device files mistakes it for one.
+#include "replace_file.h"
+
+#include <atomic>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include "platform.h"
+#include "profile_file.h"
+
+namespace profile {
+
+namespace {
+
+bool write_all(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Copies old bytes from offset up to end (or to the end of the file when end is ~0).
+bool copy_range(int in, uint64_t offset, uint64_t end, int out) {
+    char buffer[kChunkSize];
+    while (offset < end) {
+        const uint64_t want = end - offset < sizeof buffer ? end - offset : sizeof buffer;
+        const ssize_t n = pread(in, buffer, static_cast<size_t>(want), static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0) {
+            // The file was cut short under us: refuse rather than write a shorter copy.
+            errno = EIO;
+            return end == ~static_cast<uint64_t>(0);
+        }
+        if (!write_all(out, buffer, static_cast<size_t>(n)))
+            return false;
+        offset += static_cast<uint64_t>(n);
+    }
+    return true;
+}
+
+char* append(char* p, const char* text, size_t size) {
+    for (size_t i = 0; i < size; ++i)
+        *p++ = text[i];
+    return p;
+}
+
+char* append_hex(char* p, uint32_t n) {
+    for (int shift = 28; shift >= 0; shift -= 4)
+        *p++ = "0123456789abcdef"[(n >> shift) & 0xF];
+    return p;
+}
+
+// ".NAME.PID.SERIAL.tmp", the name cut so that the whole stays well below NAME_MAX.
+void temporary_name(char* out, const char* name, uint32_t serial) {
+    size_t length = 0;
+    while (name[length] != '\0' && length < 200)
+        ++length;
+    char* p = out;
+    *p++ = '.';
+    p = append(p, name, length);
+    *p++ = '.';
+    p = append_hex(p, static_cast<uint32_t>(getpid()));
+    *p++ = '.';
+    p = append_hex(p, serial);
+    p = append(p, ".tmp", 4);
+    *p = '\0';
+}
+
+std::atomic<uint32_t> serial{0};
+
+} // namespace
+
+bool replace_file(int dir_fd, const char* name, int old_fd, const struct stat* old,
+                  const Splice* splices, int count) {
+    char temp[256];
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary_name(temp, name, serial.fetch_add(1));
+        // A new file gets the usual permissions (umask applied); a replaced one keeps its own.
+        fd = openat(dir_fd, temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                    old != nullptr ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST && errno != EINTR)
+            break;
+    }
+    if (fd < 0) {
+        SetLastError(windows_error(errno, nullptr));
+        return false;
+    }
+
+    int error = 0;
+    if (old != nullptr) {
+        if (fchmod(fd, old->st_mode & 07777) != 0)
+            error = errno;
+        else if (old->st_uid != geteuid() || old->st_gid != getegid())
+            (void)!fchown(fd, old->st_uid, old->st_gid); // only a privileged writer can
+    }
+    uint64_t position = 0;
+    for (int i = 0; error == 0 && i < count; ++i) {
+        const Splice& s = splices[i];
+        if (old_fd >= 0 && !copy_range(old_fd, position, s.from, fd))
+            error = errno;
+        for (int j = 0; error == 0 && j < s.count; ++j)
+            if (!write_all(fd, s.pieces[j].data, s.pieces[j].size))
+                error = errno;
+        position = s.to;
+    }
+    if (error == 0 && old_fd >= 0 && !copy_range(old_fd, position, ~static_cast<uint64_t>(0), fd))
+        error = errno;
+    if (error == 0 && fsync(fd) != 0)
+        error = errno;
+    if (close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && renameat(dir_fd, temp, dir_fd, name) != 0)
+        error = errno;
+    if (error != 0) {
+        unlinkat(dir_fd, temp, 0);
+        SetLastError(windows_error(error, nullptr));
+        return false;
+    }
+    // The rename itself must reach the disk; the new file is in place either way.
+    fsync(dir_fd);
+    return true;
+}
+
+} // namespace profile

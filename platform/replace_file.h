@@ -1,0 +1,36 @@
+// Replacing a file with an edited copy of itself so that a crash at any moment leaves either
+// the old or the new file whole.
+#ifndef ORVANE_REPLACE_FILE_H
+#define ORVANE_REPLACE_FILE_H
+
+#include <stddef.h>
+#include <stdint.h>
+#include <sys/stat.h>
+
+namespace profile {
+
+struct Piece {
+    const char* data;
+    size_t size;
+};
+
+// The old bytes [from, to) give way to the pieces, in order.
+struct Splice {
+    uint64_t from;
+    uint64_t to;
+    Piece pieces[10];
+    int count;
+
+    void add(const char* data, size_t size) { pieces[count++] = Piece{data, size}; }
+};
+
+// Writes the old file's bytes (old_fd, or none when -1) with the splices applied, sorted and
+// apart, into a new temporary file in the folder dir_fd, flushes it to disk, renames it over
+// name keeping the old file's permissions and owner, and flushes the folder. The temporary file
+// is removed on every failure; returns false with the last error set.
+bool replace_file(int dir_fd, const char* name, int old_fd, const struct stat* old,
+                  const Splice* splices, int count);
+
+} // namespace profile
+
+#endif

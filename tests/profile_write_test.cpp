@@ -1,0 +1,314 @@
+// The profile writer: where keys and sections go, deletes, no-op writes and failures; and,
+// for ours only, that a write is a minimal byte-exact edit, refuses line breaks, keeps
+// permissions and leaves no stray files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform.h"
+#include "temp_dir.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+using namespace std::string_literals;
+
+std::string read_string(const std::string& path, const char* section, const char* key) {
+    char buffer[512];
+    GetPrivateProfileStringA(section, key, "<absent>", buffer, sizeof buffer, path.c_str());
+    return buffer;
+}
+
+bool write(const std::string& path, const char* section, const char* key, const char* value) {
+    return WritePrivateProfileStringA(section, key, value, path.c_str()) != FALSE;
+}
+
+std::vector<std::string> listing(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+TEST(ProfileWrite, ReadBackGivesWhatWasWritten) {
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* read_section;
+        const char* read_key;
+        std::string expected;
+    } const cases[] = {
+        {"S", "K", "v", "S", "K", "v"},
+        {"S", "K", "", "S", "K", ""},
+        {"S", "K", "  lead", "S", "K", "lead"},
+        {"S", "K", "a = b ; c", "S", "K", "a = b ; c"},
+        {"S", "K", "\"quoted\"", "S", "K", "quoted"},
+        {" Spaced ", "\tKey ", "x", "Spaced", "Key", "x"},
+        {"New", "K", "n", "new", "k", "n"},
+        {"S", "A", "changed", "S", "A", "changed"},
+        {"", "Top", "t", "", "Top", "t"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const std::string path = dir.write("rb.ini", "[S]\r\nA=1\r\nB=2\r\n");
+        EXPECT_TRUE(write(path, c.section, c.key, c.value)) << c.section << "/" << c.key;
+        EXPECT_EQ(read_string(path, c.read_section, c.read_key), c.expected)
+            << c.section << "/" << c.key;
+        if (std::string(c.key) != "A") {
+            EXPECT_EQ(read_string(path, "S", "A"), "1") << "other key lost";
+        }
+        EXPECT_EQ(read_string(path, "S", "B"), "2") << "other key lost";
+    }
+}
+
+TEST(ProfileWrite, NewFileInAnExistingFolder) {
+    TempDir dir;
+    const std::string path = dir.file("new.ini");
+    EXPECT_TRUE(write(path, "DeviceInfo", "DeviceID", "12"));
+    EXPECT_EQ(read_string(path, "DeviceInfo", "DeviceID"), "12");
+    EXPECT_EQ(
+        static_cast<int32_t>(GetPrivateProfileIntA("DeviceInfo", "DeviceID", -1, path.c_str())),
+        12);
+}
+
+TEST(ProfileWrite, NewKeyGoesToTheFirstSectionOfItsName) {
+    TempDir dir;
+    const std::string path = dir.write("s.ini", "[S]\r\nA=1\r\n[T]\r\nB=2\r\n[S]\r\nC=3\r\n");
+    EXPECT_TRUE(write(path, "S", "D", "4"));
+    // A key in the later section of that name would be invisible.
+    EXPECT_EQ(read_string(path, "S", "D"), "4");
+    EXPECT_EQ(read_string(path, "T", "B"), "2");
+}
+
+TEST(ProfileWrite, ExistingKeyKeepsItsStoredName) {
+    TempDir dir;
+    const std::string path = dir.write("s.ini", "[Sect]\r\nMaxCurrent=1\r\n");
+    EXPECT_TRUE(write(path, "SECT", "maxcurrent", "2.5"));
+    EXPECT_EQ(read_string(path, "Sect", "MaxCurrent"), "2.5");
+    const std::string text = TempDir::read(path);
+    EXPECT_NE(text.find("MaxCurrent="), std::string::npos) << text;
+    EXPECT_EQ(text.find("maxcurrent"), std::string::npos) << text;
+}
+
+TEST(ProfileWrite, Deletes) {
+    TempDir dir;
+    const std::string original = "[S]\r\nA=1\r\nB=2\r\n[T]\r\nC=3\r\n";
+    std::string path = dir.write("d.ini", original);
+    EXPECT_TRUE(write(path, "S", "A", nullptr));
+    EXPECT_EQ(read_string(path, "S", "A"), "<absent>");
+    EXPECT_EQ(read_string(path, "S", "B"), "2");
+    EXPECT_EQ(read_string(path, "T", "C"), "3");
+
+    path = dir.write("d.ini", original);
+    EXPECT_TRUE(write(path, "S", nullptr, nullptr));
+    EXPECT_EQ(read_string(path, "S", "A"), "<absent>");
+    EXPECT_EQ(read_string(path, "S", "B"), "<absent>");
+    EXPECT_EQ(read_string(path, "T", "C"), "3");
+}
+
+TEST(ProfileWrite, WritesThatChangeNothingLeaveTheFileAlone) {
+    struct Case {
+        const char* what;
+        const char* section;
+        const char* key;
+        const char* value;
+    } const cases[] = {
+        {"same value", "S", "A", "1"},
+        {"same value, other case of names", "s", "a", "1"},
+        {"delete an absent key", "S", "Z", nullptr},
+        {"delete in an absent section", "Z", "A", nullptr},
+        {"delete an absent section", "Z", nullptr, nullptr},
+    };
+    TempDir dir;
+    // Neither CRLF throughout nor free of comments: any rewrite would show.
+    const std::string original = "; note\n\n[S]\n  A = 1  \n[T]\nB=2";
+    for (const Case& c : cases) {
+        const std::string path = dir.write("same.ini", original);
+        EXPECT_TRUE(write(path, c.section, c.key, c.value)) << c.what;
+        EXPECT_EQ(TempDir::read(path), original) << c.what;
+    }
+    EXPECT_TRUE(write(dir.file("none.ini"), "S", "A", nullptr));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("none.ini")));
+}
+
+TEST(ProfileWrite, NullSectionFails) {
+    TempDir dir;
+    const std::string original = "[S]\r\nA=1\r\n";
+    const std::string path = dir.write("n.ini", original);
+    EXPECT_FALSE(write(path, nullptr, "A", "2"));
+    EXPECT_FALSE(write(path, nullptr, nullptr, nullptr));
+    EXPECT_EQ(TempDir::read(path), original);
+}
+
+TEST(ProfileWrite, MissingFolderAndFolderPath) {
+    TempDir dir;
+    SetLastError(0);
+    EXPECT_FALSE(write(dir.file("missing/x.ini"), "S", "A", "1"));
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+    EXPECT_TRUE(listing(dir.path()).empty());
+
+    std::filesystem::create_directory(dir.path() / "sub");
+    SetLastError(0);
+    EXPECT_FALSE(write(dir.file("sub"), "S", "A", "1"));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "sub"));
+    EXPECT_TRUE(listing(dir.path() / "sub").empty());
+}
+
+#ifndef _WIN32
+struct EditCase {
+    const char* what;
+    std::string before;
+    const char* section;
+    const char* key;
+    const char* value;
+    std::string after;
+};
+
+// Every byte but the edited line (or the added line or section) stays.
+TEST(ProfileWrite, EditsAreLossless) {
+    const EditCase cases[] = {
+        {"value replaced, rest kept",
+         "; comment\r\n\r\n[Sect]  trailing\r\n  key = old  \r\nOther=x\r\n", "SECT", "KEY", "new",
+         "; comment\r\n\r\n[Sect]  trailing\r\nkey=new\r\nOther=x\r\n"},
+        {"line end of the line kept", "[S]\nA=1\r\nB=2\n", "S", "A", "22", "[S]\nA=22\r\nB=2\n"},
+        {"text after NUL replaced", "[S]\nA=1\0junk\nB=2\n"s, "S", "A", "5", "[S]\nA=5\nB=2\n"},
+        {"line without =", "[S]\nA\nB=2\n", "S", "A", "1", "[S]\nA=1\nB=2\n"},
+        {"value with trailing blanks", "[S]\nA=1\n", "S", "A", "1 ", "[S]\nA=1 \n"},
+        {"quotes as given", "[S]\nA=1\n", "S", "A", "\"q\"", "[S]\nA=\"q\"\n"},
+        {"after the last non-blank line", "[S]\nA=1\n\n \t\n[T]\nB=2\n", "S", "C", "3",
+         "[S]\nA=1\nC=3\n\n \t\n[T]\nB=2\n"},
+        {"into the first section of the name", "[S]\nA=1\n[S]\nB=2\n", "S", "B", "9",
+         "[S]\nA=1\nB=9\n[S]\nB=2\n"},
+        {"after an empty header", "[S]\n[T]\n", "S", "A", "1", "[S]\nA=1\n[T]\n"},
+        {"header without line end", "[S]", "S", "A", "1", "[S]\r\nA=1\r\n"},
+        {"last line without line end", "[S]\nA=1", "S", "B", "2", "[S]\nA=1\nB=2\n"},
+        {"CR file", "[S]\rA=1\r", "S", "B", "2", "[S]\rA=1\rB=2\r"},
+        {"new section, CRLF file", "[S]\r\nA=1\r\n", "N", "K", "v", "[S]\r\nA=1\r\n[N]\r\nK=v\r\n"},
+        {"new section, LF file", "[S]\nA=1\n", "N", "K", "v", "[S]\nA=1\n[N]\nK=v\n"},
+        {"new section, no final end", "[S]\r\nA=1", "N", "K", "v", "[S]\r\nA=1\r\n[N]\r\nK=v\r\n"},
+        {"new section in an empty file", "", "N", "K", "v", "[N]\r\nK=v\r\n"},
+        {"names lose leading blanks only", "[S]\n", "  N  ", " K\t", "  v  ",
+         "[S]\n[N  ]\nK\t=v  \n"},
+        {"empty section at the top", "[S]\nA=1\n", "", "K", "v", "K=v\n[S]\nA=1\n"},
+        {"after the top section's keys", "X=1\n\n[S]\n", "", "K", "v", "X=1\nK=v\n\n[S]\n"},
+        {"top section after the mark", "\xEF\xBB\xBF[S]\n", "", "K", "v", "\xEF\xBB\xBFK=v\n[S]\n"},
+        {"stored name's case kept", "[S]\nKey=1\n", "S", "KEY", "2", "[S]\nKey=2\n"},
+        {"delete key", "[S]\r\nA=1\r\nB=2\r\n", "S", "A", nullptr, "[S]\r\nB=2\r\n"},
+        {"delete searches every section", "[S]\nX=1\n[T]\nA=0\n[S]\nA=1\n", "S", "A", nullptr,
+         "[S]\nX=1\n[T]\nA=0\n[S]\n"},
+        {"delete last line", "[S]\nA=1\nB=2", "S", "B", nullptr, "[S]\nA=1\n"},
+        {"delete does not trim", "[S]\nA=1\n", " S", "A", nullptr, "[S]\nA=1\n"},
+        {"delete section", "[A]\nx=1\n\n[S]\ny=2\n; c\n[B]\nz=3\n", "s", nullptr, nullptr,
+         "[A]\nx=1\n\n[B]\nz=3\n"},
+        {"delete first section only", "[S]\ny=2\n[S]\nz=3\n", "S", nullptr, nullptr, "[S]\nz=3\n"},
+        {"delete last section", "[A]\nx=1\n[S]\ny=2", "S", nullptr, nullptr, "[A]\nx=1\n"},
+        {"delete top section",
+         "\xEF\xBB\xBF"
+         "a=1\n[S]\n",
+         "", nullptr, nullptr, "\xEF\xBB\xBF[S]\n"},
+    };
+    TempDir dir;
+    for (const EditCase& c : cases) {
+        const std::string path = dir.write("edit.ini", c.before);
+        EXPECT_TRUE(write(path, c.section, c.key, c.value)) << c.what;
+        EXPECT_EQ(TempDir::read(path), c.after) << c.what;
+    }
+}
+
+TEST(ProfileWrite, NewFileUsesCrLf) {
+    TempDir dir;
+    const std::string path = dir.file("new.ini");
+    EXPECT_TRUE(write(path, "S", "A", "1"));
+    EXPECT_TRUE(write(path, "S", "B", "2"));
+    EXPECT_TRUE(write(path, "T", "C", "3"));
+    EXPECT_EQ(TempDir::read(path), "[S]\r\nA=1\r\nB=2\r\n[T]\r\nC=3\r\n");
+}
+
+TEST(ProfileWrite, LongLinesAroundTheEdit) {
+    TempDir dir;
+    const std::string big(10000, 'x');
+    const std::string before = "[Pad]\nP=" + big + "\n[S]\nA=" + big + "\nB=2\n" + big + "\n";
+    const std::string path = dir.write("long.ini", before);
+    EXPECT_TRUE(write(path, "S", "A", "short"));
+    EXPECT_EQ(TempDir::read(path), "[Pad]\nP=" + big + "\n[S]\nA=short\nB=2\n" + big + "\n");
+    EXPECT_TRUE(write(path, "S", "C", big.c_str()));
+    EXPECT_EQ(TempDir::read(path),
+              "[Pad]\nP=" + big + "\n[S]\nA=short\nB=2\n" + big + "\nC=" + big + "\n");
+    // The same long value again changes nothing.
+    EXPECT_TRUE(write(path, "S", "C", big.c_str()));
+    EXPECT_EQ(read_string(path, "S", "B"), "2");
+}
+
+TEST(ProfileWrite, LineBreaksAreRefused) {
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+    } const cases[] = {
+        {"S\n[X]", "A", "1"}, {"S", "A\rB", "1"},        {"S", "A", "1\r\nB=2"},
+        {"S", "A", "\n"},     {"S\r", nullptr, nullptr}, {"S", "A\n", nullptr},
+    };
+    TempDir dir;
+    const std::string original = "[S]\nA=1\n";
+    for (const Case& c : cases) {
+        const std::string path = dir.write("inj.ini", original);
+        EXPECT_FALSE(write(path, c.section, c.key, c.value));
+        EXPECT_EQ(TempDir::read(path), original);
+        EXPECT_FALSE(write(dir.file("fresh.ini"), c.section, c.key, c.value));
+        EXPECT_FALSE(std::filesystem::exists(dir.file("fresh.ini")));
+    }
+}
+
+TEST(ProfileWrite, NoStrayFilesAndPermissionsKept) {
+    TempDir dir;
+    const std::string path = dir.write("perm.ini", "[S]\nA=1\n");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(write(path, "S", "A", std::to_string(i).c_str()));
+    EXPECT_TRUE(write(path, "T", "B", "x"));
+    EXPECT_TRUE(write(path, "S", "A", nullptr));
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"perm.ini"});
+}
+
+TEST(ProfileWrite, UnwritableFolderOrFile) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    TempDir dir;
+    const std::string path = dir.write("ro.ini", "[S]\nA=1\n");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    EXPECT_FALSE(write(path, "S", "A", "2"));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(TempDir::read(path), "[S]\nA=1\n");
+
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+    EXPECT_FALSE(write(path, "S", "A", "2"));
+    EXPECT_FALSE(write(dir.file("new.ini"), "S", "A", "2"));
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    EXPECT_EQ(TempDir::read(path), "[S]\nA=1\n");
+    EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"ro.ini"});
+}
+
+TEST(ProfileWrite, LinkIsFollowed) {
+    TempDir dir;
+    const std::string target = dir.write("target.ini", "[S]\nA=1\n");
+    std::filesystem::create_symlink(target, dir.path() / "link.ini");
+    EXPECT_TRUE(write(dir.file("link.ini"), "S", "A", "2"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "link.ini"));
+    EXPECT_EQ(TempDir::read(target), "[S]\nA=2\n");
+}
+#endif
+
+} // namespace
