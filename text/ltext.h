@@ -68,6 +68,17 @@ ORVANE_API char* ORVANE_CDECL lstrncpyt(char* dest, const char* src, int32_t n);
 ORVANE_API int32_t ORVANE_CDECL lsprintf(char* buffer, const char* format, ...);
 ORVANE_API int32_t ORVANE_STDCALL lvsprintf(char* buffer, const char* format, va_list arguments);
 
+/* Formatted input: reads fields out of input as format directs and stores each through the next
+ * destination. Directives: '%', optional '*' (read, not stored), optional width, optional '$'
+ * ('.' is the decimal point), optional 'l' (float field stored as double) or 'h' (ignored), then
+ * the conversion: d u o x (32-bit integers, no '+', no prefix), e f g E G (float, double with
+ * 'l'), s, c, [set] (no ranges; '^' negates), %. Format white space skips input white space
+ * (0x09-0x0D, space); other literals that do not match are skipped. Returns the number of fields
+ * stored, or -1 when the input ends before the first one. lsscanf hands its variable arguments
+ * to lvsscanf. */
+ORVANE_API int32_t ORVANE_CDECL lsscanf(const char* input, const char* format, ...);
+ORVANE_API int32_t ORVANE_STDCALL lvsscanf(const char* input, const char* format, va_list args);
+
 #ifdef __cplusplus
 }
 #endif
