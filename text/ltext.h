@@ -62,6 +62,17 @@ ORVANE_API char* ORVANE_CDECL lstrncpyt(char* dest, const char* src, int32_t n);
  *
  * A null address for 's' is written as the text "(null)", under the usual width and precision.
  *
+ * e E f g G: the digits come from the library's own decimal arithmetic (16 significant digits
+ * at most, then '0'; halves round up; exponents have a sign and three digits). Beyond that:
+ * - Infinities and NaNs write "inf", "-inf" or "nan" ("INF", "-INF", "NAN" for 'E' and
+ *   'G'), with spaces to the width before them or, under '-', after them; precision and '#'
+ *   are ignored.
+ * - A fixed-style value whose scaling ends at exactly 10 (1e28, 9999999999.999998, ...) is
+ *   written as the power of ten it stands for: '%.0f' of 1e28 gives 1 and 28 zeros.
+ * - A negative precision is laid out as precision 0: '%.*e' and '%.*g' with -2 of 1234.5 give
+ *   '1e+003', '%.*f' gives '1235'. '%.0g' takes the exponent form for zero and for values
+ *   that round to 1 or more at one digit, with that one digit: '5e+000', '0e+000'.
+ *
  * The text of an 's' directive may lie in buffer itself, starting exactly at the position the
  * directive writes to, when no fill goes before it: "%s\n%s" with buffer as first argument
  * appends a line to the text already there. */

@@ -1,0 +1,45 @@
+// Pieces shared by the floating-point layouts: the point character, space fill, and the field
+// written for infinities and NaNs.
+#ifndef ORVANE_FLOAT_FIELD_H
+#define ORVANE_FLOAT_FIELD_H
+
+#include <stdint.h>
+
+#include "float_layout.h"
+#include "power_of_ten.h"
+
+inline char PointCharacter(const FormatDirective* directive) {
+    return directive->forcePoint ? '.' : DecimalSeparator;
+}
+
+// Writes n spaces when n is positive; lengths are 64-bit so that no width or precision
+// overflows them.
+inline char* WriteSpaces(char* out, int64_t n) {
+    for (; n > 0; --n)
+        *out++ = ' ';
+    return out;
+}
+
+inline char* WriteZeros(char* out, int64_t n) {
+    for (; n > 0; --n)
+        *out++ = '0';
+    return out;
+}
+
+inline char* CopyDigits(char* out, const char* digits, int32_t n) {
+    for (int32_t i = 0; i < n; ++i)
+        out[i] = digits[i];
+    return out + n;
+}
+
+// False for infinities and NaNs, whose digits would mean nothing.
+inline bool IsFiniteValue(double x) {
+    return x - x == 0.0;
+}
+
+// "inf", "-inf" or "nan" ("INF", "-INF", "NAN" for 'E' and 'G') in the field's width, spaces
+// before it or, under '-', after it. The precision and '#' play no part.
+char* LayoutNonFinite(double magnitude, char conversion, int32_t negative,
+                      const FormatDirective* directive, char* out);
+
+#endif

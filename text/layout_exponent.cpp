@@ -1,0 +1,62 @@
+// Exponent style: one digit, the point, the fraction digits, and a signed three-digit exponent.
+#include "decimal_digits.h"
+#include "float_field.h"
+
+char* LayoutExponent(DecimalDigits* record, double magnitude, char conversion, int32_t negative,
+                     FormatDirective* directive, char* out) {
+    if (!IsFiniteValue(magnitude))
+        return LayoutNonFinite(magnitude, conversion, negative, directive, out);
+    const char point = PointCharacter(directive);
+    // A negative precision (a '*' argument, or the general style's precision 0) lays out
+    // as precision 0: the one leading digit.
+    int32_t P = directive->precision < 0 ? 0 : directive->precision;
+    // P + 1 digits, within the cap of 23; beyond 16 places no rounding happens either way.
+    const int32_t count = P < kMaxDigitCharacters ? P + 1 : kMaxDigitCharacters;
+    int32_t m = PrepareExponentDigits(record, magnitude, count);
+    int32_t X = record->pointPosition - 1;
+    char* digits = record->digits;
+
+    if ((conversion == 'g' || conversion == 'G') && !directive->alternate) {
+        while (m > 0 && digits[m - 1] == '0')
+            --m;
+        digits[m] = '\0';
+        if (m <= P)
+            P = m - 1;
+        if (m == 0) {
+            digits[0] = '0';
+            digits[1] = '\0';
+            m = 1;
+            P = 0;
+            X = 0;
+            negative = 0;
+        }
+    }
+
+    const bool hasPoint = directive->alternate || P > 0;
+    const int64_t length = static_cast<int64_t>(negative != 0) + 1 + hasPoint + P + 5;
+    const int64_t fill = static_cast<int64_t>(directive->width) - length;
+    if (!directive->leftJustify)
+        out = WriteSpaces(out, fill);
+    if (negative)
+        *out++ = '-';
+    *out++ = digits[0];
+    if (hasPoint)
+        *out++ = point;
+    const int32_t fraction = m - 1 < P ? m - 1 : P;
+    out = CopyDigits(out, digits + 1, fraction);
+    out = WriteZeros(out, static_cast<int64_t>(P) - fraction);
+    *out++ = conversion == 'e' || conversion == 'g' ? 'e' : 'E';
+    if (X < 0) {
+        *out++ = '-';
+        X = -X;
+    } else {
+        *out++ = '+';
+    }
+    out[0] = static_cast<char>('0' + X / 100);
+    out[1] = static_cast<char>('0' + X % 100 / 10);
+    out[2] = static_cast<char>('0' + X % 10);
+    out += 3;
+    if (directive->leftJustify)
+        out = WriteSpaces(out, fill);
+    return out;
+}
