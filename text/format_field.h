@@ -19,8 +19,10 @@ inline int32_t ChargeCounter(int32_t counter, int64_t amount) {
 
 // Writes count copies of c (nothing for a count of 0 or less).
 inline char* WriteRun(char* out, char c, int64_t count) {
-    for (; count > 0; --count)
-        *out++ = c;
+    if (count > 0) {
+        memset(out, c, static_cast<size_t>(count));
+        out += count;
+    }
     return out;
 }
 
@@ -40,11 +42,13 @@ inline char* PadBeforePrefix(FormatDirective* d, char* out, int32_t prefixLength
     return out;
 }
 
-// Writes text (length characters, no terminator) with all of its fill: spaces before it up
-// to the width, fill characters up to the precision (zeros before the text for fill '0',
-// spaces after it for fill ' '), and under leftJustify the spaces after it. The text may
-// begin exactly at out: it then stays where it is.
-inline char* EmitField(FormatDirective* d, char* out, const char* text, int32_t length, char fill) {
+// Writes a text of length characters with all of its fill: spaces before it up to the width,
+// fill characters up to the precision (zeros before the text for fill '0', spaces after it
+// for fill ' '), and under leftJustify the spaces after it. writeText(out) puts the text's
+// characters at out, so that digits can be produced right where they belong.
+template <typename WriteText>
+inline char* EmitField(FormatDirective* d, char* out, int32_t length, char fill,
+                       WriteText writeText) {
     int64_t width = d->width;
     int64_t precision = d->precision;
     if (d->leftJustify == 0) {
@@ -59,8 +63,7 @@ inline char* EmitField(FormatDirective* d, char* out, const char* text, int32_t 
         width -= precision - length;
         precision = length;
     }
-    if (text != out)
-        memmove(out, text, static_cast<size_t>(length));
+    writeText(out);
     out += length;
     width -= length;
     if (precision > length) {
@@ -75,6 +78,15 @@ inline char* EmitField(FormatDirective* d, char* out, const char* text, int32_t 
     d->width = width < INT32_MIN ? INT32_MIN : static_cast<int32_t>(width);
     d->precision = static_cast<int32_t>(precision);
     return out;
+}
+
+// EmitField for a text that already exists. It may begin exactly at out (a text being
+// appended to in place), and then stays where it is.
+inline char* EmitField(FormatDirective* d, char* out, const char* text, int32_t length, char fill) {
+    return EmitField(d, out, length, fill, [text, length](char* at) {
+        if (text != at)
+            memmove(at, text, static_cast<size_t>(length));
+    });
 }
 
 #endif

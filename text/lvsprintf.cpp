@@ -47,10 +47,6 @@ const char kUpperHex[] = "0123456789ABCDEF";
 extern "C" int32_t ORVANE_STDCALL lvsprintf(char* buffer, const char* format, va_list arguments) {
     char* out = buffer;
     const unsigned char* f = reinterpret_cast<const unsigned char*>(format);
-    char digits[13]; // 11 octal digits and the '#' zero, or 10 decimal, or 8 hexadecimal
-    char* const digitsEnd = digits + 12;
-    *digitsEnd = '\0';
-    char character[2];
     DecimalDigits record;
 
     for (;;) {
@@ -127,32 +123,42 @@ extern "C" int32_t ORVANE_STDCALL lvsprintf(char* buffer, const char* format, va
                 sign = ' ';
             }
             d.precision = IntegerPrecision(d);
-            char* p = DecimalDigitsBefore(digitsEnd, magnitude);
+            int32_t length = DecimalDigitCount(magnitude);
             if (sign != '\0') {
-                if (ZeroNeedsDigit(magnitude, d.precision, 1))
-                    *--p = '0';
-                out = PadBeforePrefix(&d, out, 1, static_cast<int32_t>(digitsEnd - p));
+                bool zeroDigit = ZeroNeedsDigit(magnitude, d.precision, 1);
+                out = PadBeforePrefix(&d, out, 1, length + zeroDigit);
                 *out++ = sign;
+                if (zeroDigit) {
+                    out = EmitField(&d, out, 1, '0', [](char* at) { *at = '0'; });
+                    break;
+                }
             }
-            out = EmitField(&d, out, p, static_cast<int32_t>(digitsEnd - p), '0');
+            out = EmitField(&d, out, length, '0', [magnitude, length](char* at) {
+                DecimalDigitsBefore(at + length, magnitude);
+            });
             break;
         }
 
         case 'u': {
             uint32_t value = va_arg(arguments, uint32_t);
             d.precision = IntegerPrecision(d);
-            char* p = DecimalDigitsBefore(digitsEnd, value);
-            out = EmitField(&d, out, p, static_cast<int32_t>(digitsEnd - p), '0');
+            int32_t length = DecimalDigitCount(value);
+            out = EmitField(&d, out, length, '0',
+                            [value, length](char* at) { DecimalDigitsBefore(at + length, value); });
             break;
         }
 
         case 'o': {
             uint32_t value = va_arg(arguments, uint32_t);
             d.precision = IntegerPrecision(d);
-            char* p = OctalDigitsBefore(digitsEnd, value);
-            if (d.alternate != 0) // octal digits never begin with '0', so it always goes on
-                *--p = '0';
-            out = EmitField(&d, out, p, static_cast<int32_t>(digitsEnd - p), '0');
+            // With '#' a '0' goes before the digits; octal digits never begin with '0', so it
+            // always does, and zero becomes "0".
+            int32_t length = OctalDigitCount(value) + (d.alternate != 0 ? 1 : 0);
+            out = EmitField(&d, out, length, '0', [value, length](char* at) {
+                char* first = OctalDigitsBefore(at + length, value);
+                if (first != at)
+                    *at = '0';
+            });
             break;
         }
 
@@ -160,16 +166,21 @@ extern "C" int32_t ORVANE_STDCALL lvsprintf(char* buffer, const char* format, va
         case 'X': {
             uint32_t value = va_arg(arguments, uint32_t);
             d.precision = IntegerPrecision(d);
-            char* p =
-                HexDigitsBefore(digitsEnd, value, d.conversion == 'x' ? kLowerHex : kUpperHex);
+            const char* letters = d.conversion == 'x' ? kLowerHex : kUpperHex;
+            int32_t length = HexDigitCount(value);
             if (d.alternate != 0) {
-                if (ZeroNeedsDigit(value, d.precision, 2))
-                    *--p = '0';
-                out = PadBeforePrefix(&d, out, 2, static_cast<int32_t>(digitsEnd - p));
+                bool zeroDigit = ZeroNeedsDigit(value, d.precision, 2);
+                out = PadBeforePrefix(&d, out, 2, length + zeroDigit);
                 *out++ = '0';
                 *out++ = d.conversion;
+                if (zeroDigit) {
+                    out = EmitField(&d, out, 1, '0', [](char* at) { *at = '0'; });
+                    break;
+                }
             }
-            out = EmitField(&d, out, p, static_cast<int32_t>(digitsEnd - p), '0');
+            out = EmitField(&d, out, length, '0', [value, length, letters](char* at) {
+                HexDigitsBefore(at + length, value, letters);
+            });
             break;
         }
 
@@ -177,9 +188,9 @@ extern "C" int32_t ORVANE_STDCALL lvsprintf(char* buffer, const char* format, va
             int32_t value = va_arg(arguments, int32_t);
             if (d.precision == -1)
                 d.precision = 0;
-            character[0] = static_cast<char>(value & 0xFF);
-            character[1] = '\0';
-            out = EmitField(&d, out, character, character[0] != '\0' ? 1 : 0, ' ');
+            // The low 8 bits; a zero character writes nothing but its fill.
+            char ch = static_cast<char>(value & 0xFF);
+            out = EmitField(&d, out, ch != '\0' ? 1 : 0, ' ', [ch](char* at) { *at = ch; });
             break;
         }
 
@@ -217,14 +228,17 @@ extern "C" int32_t ORVANE_STDCALL lvsprintf(char* buffer, const char* format, va
                 value = -value;
                 negative = 1;
             }
-            if (d.precision == -1)
-                d.precision = 6;
-            if (d.conversion == 'f')
-                out = LayoutFixed(&record, value, d.conversion, negative, &d, out);
-            else if (d.conversion == 'g' || d.conversion == 'G')
-                out = LayoutGeneral(&record, value, d.conversion, negative, &d, out);
+            // The layouts get their own copy: the directive's address never escapes, so the
+            // other conversions keep it in registers.
+            FormatDirective layout = d;
+            if (layout.precision == -1)
+                layout.precision = 6;
+            if (layout.conversion == 'f')
+                out = LayoutFixed(&record, value, layout.conversion, negative, &layout, out);
+            else if (layout.conversion == 'g' || layout.conversion == 'G')
+                out = LayoutGeneral(&record, value, layout.conversion, negative, &layout, out);
             else
-                out = LayoutExponent(&record, value, d.conversion, negative, &d, out);
+                out = LayoutExponent(&record, value, layout.conversion, negative, &layout, out);
             break;
         }
 

@@ -1,4 +1,4 @@
-// The table of two-digit decimal texts used by the integer conversions.
+// Tables of the integer conversions: two-digit decimal texts and the powers of ten.
 #include "integer_digits.h"
 
 const char kDecimalPairs[201] = "00010203040506070809"
@@ -11,3 +11,6 @@ const char kDecimalPairs[201] = "00010203040506070809"
                                 "70717273747576777879"
                                 "80818283848586878889"
                                 "90919293949596979899";
+
+const uint32_t kPowersOfTenBelow2e32[10] = {1,      10,      100,      1000,      10000,
+                                            100000, 1000000, 10000000, 100000000, 1000000000};
