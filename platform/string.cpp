@@ -1,14 +1,13 @@
 // The platform's string functions: a null text has length 0, and the bounded copy always
 // terminates within its capacity.
+#include <string.h>
+
 #include "platform.h"
 
 int lstrlenA(LPCSTR text) {
     if (text == nullptr)
         return 0;
-    const char* p = text;
-    while (*p != '\0')
-        ++p;
-    return static_cast<int>(p - text);
+    return static_cast<int>(strlen(text)); // the C library's, many bytes at a time
 }
 
 LPSTR lstrcpynA(LPSTR dest, LPCSTR src, int capacity) {

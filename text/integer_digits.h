@@ -36,21 +36,46 @@ inline int32_t OctalDigitCount(uint32_t v) {
     return (BitLength(v) + 2) / 3;
 }
 
-inline char* DecimalDigitsBefore(char* end, uint32_t v) {
-    char* p = end;
-    while (v >= 100) {
-        uint32_t q = v / 100;
+// Writes the length lowest decimal digits of v at at, two per division, in straight-line code
+// chosen by the length: one indirect jump instead of a loop whose exit depends on the value.
+// A length beyond the digits of v writes leading zeros ('0' for the value 0 and length 1).
+inline void WriteDecimal(char* at, uint32_t v, int32_t length) {
+    char* p = at + length;
+    switch (length) {
+    case 10:
+    case 9:
         p -= 2;
-        memcpy(p, kDecimalPairs + 2 * (v - q * 100), 2);
-        v = q;
-    }
-    if (v >= 10) {
+        memcpy(p, kDecimalPairs + 2 * (v % 100), 2);
+        v /= 100;
+        // fall through
+    case 8:
+    case 7:
         p -= 2;
-        memcpy(p, kDecimalPairs + 2 * v, 2);
-    } else if (v != 0) {
-        *--p = static_cast<char>('0' + v);
+        memcpy(p, kDecimalPairs + 2 * (v % 100), 2);
+        v /= 100;
+        // fall through
+    case 6:
+    case 5:
+        p -= 2;
+        memcpy(p, kDecimalPairs + 2 * (v % 100), 2);
+        v /= 100;
+        // fall through
+    case 4:
+    case 3:
+        p -= 2;
+        memcpy(p, kDecimalPairs + 2 * (v % 100), 2);
+        v /= 100;
+        // fall through
+    case 2:
+    case 1:
+        break;
+    default:
+        return;
     }
-    return p;
+    if (p - at == 2)
+        memcpy(at, kDecimalPairs + 2 * v, 2);
+    else if (p - at == 1)
+        *at = static_cast<char>('0' + v);
 }
 
 // letters is "0123456789abcdef" or "0123456789ABCDEF".

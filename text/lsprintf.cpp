@@ -1,10 +1,11 @@
-// Formatted output with the caller's variable arguments: the engine does all the work.
+// Formatted output with the caller's variable arguments, handed to the engine as a list.
+#include "format_engine.h"
 #include "ltext.h"
 
 extern "C" int32_t ORVANE_CDECL lsprintf(char* buffer, const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    int32_t result = lvsprintf(buffer, format, arguments);
+    int32_t result = format_engine::FormatEngine(buffer, format, arguments);
     va_end(arguments);
     return result;
 }

@@ -1,0 +1,282 @@
+// The formatted-output engine: one forward pass over the format, every character written
+// straight to the caller's buffer.
+#ifndef ORVANE_FORMAT_ENGINE_H
+#define ORVANE_FORMAT_ENGINE_H
+
+#include <stdarg.h>
+#include <stdint.h>
+#include <string.h>
+
+#include "float_layout.h"
+#include "format_directive.h"
+#include "format_field.h"
+#include "integer_digits.h"
+#include "platform.h"
+
+#if defined(__GNUC__)
+#define ORVANE_ALWAYS_INLINE __attribute__((always_inline))
+#else
+#define ORVANE_ALWAYS_INLINE
+} // namespace format_engine
+
+#endif
+
+namespace format_engine {
+
+inline bool IsDigit(unsigned char c) {
+    return static_cast<unsigned char>(c - '0') < 10;
+}
+
+// A width or precision given by digits: value times 10 plus digit, wrapping as latoi does.
+inline int32_t ReadCount(const unsigned char*& f) {
+    uint32_t v = 0;
+    for (; IsDigit(*f); ++f)
+        v = v * 10u + static_cast<uint32_t>(*f - '0');
+    return static_cast<int32_t>(v);
+}
+
+inline int32_t IncrementFlag(int32_t count) {
+    return count == INT32_MAX ? count : count + 1;
+}
+
+// Precision of the integer conversions: '0' takes it from the width, else 1 when none given.
+inline int32_t IntegerPrecision(const FormatDirective& d) {
+    if (d.zeroPad != 0)
+        return d.width > 0 ? d.width : 1;
+    return d.precision == -1 ? 1 : d.precision;
+}
+
+// Zero has no digit of its own; when its sign or prefix takes all of a positive precision it
+// still shows its '0' after them rather than vanishing.
+inline bool ZeroNeedsDigit(uint32_t value, int32_t precision, int32_t prefixLength) {
+    return value == 0 && precision > 0 && precision <= prefixLength;
+}
+
+// Flags, '0', digits, '*', '.' and 'l': what may come between '%' and the conversion.
+struct ByteSet {
+    unsigned char member[256];
+};
+constexpr ByteSet MakeByteSet(const char* members) {
+    ByteSet set{};
+    for (; *members != '\0'; ++members)
+        set.member[static_cast<unsigned char>(*members)] = 1;
+    return set;
+}
+constexpr ByteSet kStartsDirectiveField = MakeByteSet("-+ #$0123456789*.l");
+
+const char kNullText[] = "(null)";
+const char kLowerHex[] = "0123456789abcdef";
+const char kUpperHex[] = "0123456789ABCDEF";
+
+// The engine itself, inlined into both entry points so that lsprintf does not pay for a
+// second call.
+ORVANE_ALWAYS_INLINE inline int32_t FormatEngine(char* buffer, const char* format,
+                                                 va_list arguments) {
+    char* out = buffer;
+    const unsigned char* f = reinterpret_cast<const unsigned char*>(format);
+    DecimalDigits record;
+
+    for (;;) {
+        unsigned char c = *f;
+        while (c != '%' && c != '\0') {
+            *out++ = static_cast<char>(c);
+            c = *++f;
+        }
+        if (c == '\0')
+            break;
+        ++f;
+
+        FormatDirective d = {0, 0, 0, 0, 0, 0, 0, -1, 0, '\0'};
+        // Most directives are a bare conversion character: one table look-up skips the rest.
+        if (kStartsDirectiveField.member[*f] != 0) {
+            for (;; ++f) {
+                switch (*f) {
+                case '-':
+                    d.leftJustify = IncrementFlag(d.leftJustify);
+                    continue;
+                case '+':
+                    d.plusSign = IncrementFlag(d.plusSign);
+                    continue;
+                case ' ':
+                    d.spaceSign = IncrementFlag(d.spaceSign);
+                    continue;
+                case '#':
+                    d.alternate = IncrementFlag(d.alternate);
+                    continue;
+                case '$':
+                    d.forcePoint = IncrementFlag(d.forcePoint);
+                    continue;
+                }
+                break;
+            }
+            if (*f == '0') {
+                d.zeroPad = 1;
+                ++f;
+            }
+            if (IsDigit(*f)) {
+                d.width = ReadCount(f);
+            } else if (*f == '*') {
+                d.width = va_arg(arguments, int32_t);
+                ++f;
+            }
+            if (*f == '.') {
+                ++f;
+                if (IsDigit(*f)) {
+                    d.precision = ReadCount(f);
+                } else if (*f == '*') {
+                    d.precision = va_arg(arguments, int32_t);
+                    ++f;
+                }
+            }
+            if (*f == 'l') {
+                d.longSize = 1;
+                ++f;
+            }
+        }
+        d.conversion = static_cast<char>(*f);
+
+        switch (d.conversion) {
+        case '%':
+            *out++ = '%';
+            break;
+
+        case 'd': {
+            // Branch-free sign: signed values of either sign are common and would otherwise
+            // cost a mispredicted branch each.
+            int32_t value = va_arg(arguments, int32_t);
+            uint32_t negative = static_cast<uint32_t>(value) >> 31;
+            uint32_t magnitude =
+                negative != 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+            char positiveSign = d.plusSign != 0 ? '+' : d.spaceSign != 0 ? ' ' : '\0';
+            char sign = negative != 0 ? '-' : positiveSign;
+            int32_t signLength = sign != '\0' ? 1 : 0;
+            d.precision = IntegerPrecision(d);
+            int32_t length = DecimalDigitCount(magnitude) +
+                             (ZeroNeedsDigit(magnitude, d.precision, signLength) ? 1 : 0);
+            out = PadBeforePrefix(&d, out, signLength, length);
+            // Rewriting the byte when there is no sign keeps a text being appended to in place.
+            *out = signLength != 0 ? sign : *out;
+            out += signLength;
+            out = EmitField(&d, out, length, '0',
+                            [magnitude, length](char* at) { WriteDecimal(at, magnitude, length); });
+            break;
+        }
+
+        case 'u': {
+            uint32_t value = va_arg(arguments, uint32_t);
+            d.precision = IntegerPrecision(d);
+            int32_t length = DecimalDigitCount(value);
+            out = EmitField(&d, out, length, '0',
+                            [value, length](char* at) { WriteDecimal(at, value, length); });
+            break;
+        }
+
+        case 'o': {
+            uint32_t value = va_arg(arguments, uint32_t);
+            d.precision = IntegerPrecision(d);
+            // With '#' a '0' goes before the digits; octal digits never begin with '0', so it
+            // always does, and zero becomes "0".
+            int32_t length = OctalDigitCount(value) + (d.alternate != 0 ? 1 : 0);
+            out = EmitField(&d, out, length, '0', [value, length](char* at) {
+                char* first = OctalDigitsBefore(at + length, value);
+                if (first != at)
+                    *at = '0';
+            });
+            break;
+        }
+
+        case 'x':
+        case 'X': {
+            uint32_t value = va_arg(arguments, uint32_t);
+            d.precision = IntegerPrecision(d);
+            const char* letters = d.conversion == 'x' ? kLowerHex : kUpperHex;
+            int32_t length = HexDigitCount(value);
+            if (d.alternate != 0) {
+                bool zeroDigit = ZeroNeedsDigit(value, d.precision, 2);
+                out = PadBeforePrefix(&d, out, 2, length + zeroDigit);
+                *out++ = '0';
+                *out++ = d.conversion;
+                if (zeroDigit) {
+                    out = EmitField(&d, out, 1, '0', [](char* at) { *at = '0'; });
+                    break;
+                }
+            }
+            out = EmitField(&d, out, length, '0', [value, length, letters](char* at) {
+                HexDigitsBefore(at + length, value, letters);
+            });
+            break;
+        }
+
+        case 'c': {
+            int32_t value = va_arg(arguments, int32_t);
+            if (d.precision == -1)
+                d.precision = 0;
+            // The low 8 bits; a zero character writes nothing but its fill.
+            char ch = static_cast<char>(value & 0xFF);
+            out = EmitField(&d, out, ch != '\0' ? 1 : 0, ' ', [ch](char* at) { *at = ch; });
+            break;
+        }
+
+        case 's': {
+            const char* text = va_arg(arguments, const char*);
+            if (text == nullptr)
+                text = kNullText;
+            if (d.precision == -1)
+                d.precision = 0;
+            int32_t length = lstrlenA(text);
+            int32_t p = d.precision < length ? d.precision : length;
+            if (p != 0 && p < length) {
+                // A precision that cuts the text writes exactly its first p characters and
+                // no fill; a negative one writes nothing.
+                if (p > 0) {
+                    if (text != out)
+                        memmove(out, text, static_cast<size_t>(p));
+                    out += p;
+                }
+            } else {
+                d.precision = p;
+                out = EmitField(&d, out, text, length, ' ');
+            }
+            break;
+        }
+
+        case 'e':
+        case 'E':
+        case 'f':
+        case 'g':
+        case 'G': {
+            double value = va_arg(arguments, double);
+            int32_t negative = 0;
+            if (value < 0) { // clears the sign bit; -0 and NaNs go on as they are
+                value = -value;
+                negative = 1;
+            }
+            // The layouts get their own copy: the directive's address never escapes, so the
+            // other conversions keep it in registers.
+            FormatDirective layout = d;
+            if (layout.precision == -1)
+                layout.precision = 6;
+            if (layout.conversion == 'f')
+                out = LayoutFixed(&record, value, layout.conversion, negative, &layout, out);
+            else if (layout.conversion == 'g' || layout.conversion == 'G')
+                out = LayoutGeneral(&record, value, layout.conversion, negative, &layout, out);
+            else
+                out = LayoutExponent(&record, value, layout.conversion, negative, &layout, out);
+            break;
+        }
+
+        default:
+            // Not a conversion (the format's terminator included): keep what came before the
+            // directive, terminated where the directive began.
+            *out = '\0';
+            return -1;
+        }
+        ++f;
+    }
+    *out = '\0';
+    return static_cast<int32_t>(out - buffer);
+}
+
+} // namespace format_engine
+
+#endif
