@@ -51,8 +51,94 @@ expect "set of a missing file" 1 "" set "$work/missing.ini" DeviceInfo Type 4
 expect "set refuses a line break" 2 "" set "$dir/NRX7070 QX12.ini" DeviceInfo Type $'4\r\n[X]'
 [ ! -e "$work/missing.ini" ] || { echo "FAIL set created a missing file"; failures=$((failures + 1)); }
 
+# --- show, get and set on files given by path ---
+expect "show table" 0 "Path:         $dir/NRX7070 QX12.ini
+Name:         Bench potentiostat BP-2, 2 A
+Type:         3
+Max current:  2
+Max voltage:  10
+Ranges:       4
+
+Range  Max frequency
+    0        1000000
+    1         250000
+    2          10000
+    3            100
+
+Message Connect:
+  Working electrode: green lead.
+  Reference electrode: white lead.
+  Counter electrode: red lead." show "$dir/NRX7070 QX12.ini" --message Connect
+# A message line without its key is an empty line; 2.5E-3 is the float nearest 0.0025.
+expect "show json" 0 '{
+  "path": "'"$dir"'/NRX7070 QX20 rev A.ini",
+  "name": "Low-current potentiostat LC-20",
+  "type": 5,
+  "maxCurrent": 0.0025,
+  "maxVoltage": 12.5,
+  "numberOfRanges": 6,
+  "rangeMaxFrequency": [100000, 100000, 25000, 5000, 500, 50],
+  "message": {"name": "Warning", "text": "Use the shielded cell cable below 1 uA.\n\nKeep the Faraday cage closed while measuring."}
+}' show --json "$dir/NRX7070 QX20 rev A.ini" --message Warning
+expect "show an absent message" 0 "*" show "$dir/NRX7070 QX31.ini" --message Nothing
+expect "get text" 0 "Booster BS-31, 20 A" get "$dir/NRX7070 QX31.ini" DeviceInfo DeviceName
+expect "get absent key" 0 "" get "$dir/NRX7070 QX31.ini" DeviceInfo Serial
+expect "get absent key, default" 0 "n/a" get "$dir/NRX7070 QX31.ini" DeviceInfo Serial --default n/a
+expect "get number" 0 "0.0025" get "$dir/NRX7070 QX20 rev B.ini" DeviceInfo MaxCurrent --number
+expect "get number, default" 0 "7.5" get "$dir/NRX7070 QX31.ini" X Y --number --default 7.5
+expect "get number of a text" 0 "0" get "$dir/NRX7070 QX31.ini" DeviceInfo DeviceName --number
+
+copy="$work/copy.ini"
+cp "$dir/NRX7070 QX31.ini" "$copy"
+expect "set existing key" 0 "" set "$copy" DeviceInfo MaxVoltage 7.5
+expect "read it back" 0 "7.5" get "$copy" DeviceInfo MaxVoltage --number
+expect "set new section" 0 "" set "$copy" IRange2 RangeMaxFreq 200
+expect "read the new key" 0 "200" get "$copy" IRange2 RangeMaxFreq
+expect "set a quoted value" 0 "" set "$copy" DeviceInfo Note '" spaced "'
+expect "quotes are stripped on reading" 0 " spaced " get "$copy" DeviceInfo Note
+expect "the rest is untouched" 0 "Booster BS-31, 20 A" get "$copy" DeviceInfo DeviceName
+
+# --- format: each argument converted for the directive that takes it ---
+expect "format integers" 0 "[   42|42   |+042|0x000000ff|-0042]" \
+    format '[%5d|%-5d|%+.4d|%#010x|%05d]' 42 42 42 255 -42
+expect "format unsigned views" 0 "4294967295 ffffffff 37777777777 -1" \
+    format '%u %x %o %d' -1 -1 -1 4294967295
+expect "format integer syntaxes" 0 "255 8 65 -7" format '%d %d %d %d' 0xff 010 "'A" -7
+expect "format characters" 0 "A|A  |A|6" format '%c|%.3c|%c|%c' A 65 321 6
+expect "format texts" 0 "hello|he|   hello|hello   |" format '%s|%.2s|%8s|%-8s|' hello hello hello hello
+expect "format stars" 0 "   007|%3|42|" format '%*.*d|%*%%d|%*d|' 6 3 7 9 3 -5 42
+expect "format escapes" 0 $'a\tb\nc\\d%' format 'a\tb\nc\\d\x25%'
+expect "format literal only" 0 "plain" format plain
+expect "format wrapping width" 0 "    1|" format '%4294967301d|' 1
+expect "format rejected directive" 1 "" format 'ab%qcd'
+expect "format unfinished directive" 1 "" format 'abc%'
+expect "format long long" 1 "" format '%lld' 5
+expect "format star then end" 1 "" format '%*' 5
+expect "format too few arguments" 2 "" format '%d %s' 1
+expect "format too many arguments" 2 "" format '%d' 1 2
+expect "format not an integer" 2 "" format '%d' 12abc
+expect "format integer too large" 2 "" format '%x' 4294967296
+expect "format not a number" 2 "" format '%f' 1.5x
+expect "format zero byte" 2 "" format 'a\0'
+expect "format needs a format" 2 "" format
+expect "format huge width" 2 "" format '%2000000000d' 1
+
+# --- scan: what lsscanf stored ---
+expect "scan widths" 0 $'result: 2\n1 %3d: 123\n2 %d: 45' scan 12345 '%3d%d'
+expect "scan sign takes no width" 0 $'result: 2\n1 %2d: -12\n2 %d: 3' scan -123 '%2d%d'
+expect "scan mixed" 0 $'result: 3\n1 %x: 255\n2 %s: "abc"\n3 %c: " "' scan 'ff abc  z' '%x %s%c'
+expect "scan empty input" 0 "result: -1 (the input ended before the first field)" scan '' '%d'
+expect "scan no number" 0 "result: 0" scan abc '%d'
+expect "scan skipped literal" 0 $'result: 1\n1 %s: "abc"' scan abc 'x%s'
+expect "scan set" 0 $'result: 1\n1 %[abc]: "ab"' scan abx '%[abc]x'
+expect "scan set at the end" 0 "result: 0" scan abc '%[abc]'
+expect "scan suppressed" 0 $'result: 1\n1 %d: 2' scan '1 2' '%*d %d'
+expect "scan byte 0xFF ends the input" 0 $'result: 1\n1 %s: "ab"' scan 'ab\xffcd' '%s'
+expect "scan percent" 0 $'result: 1\n1 %d: 5' scan %5 '%%%d'
+expect "scan needs two arguments" 2 "" scan 12
+
 # --- help ---
-for command in show get set; do
+for command in show get set format scan; do
     expect "$command --help" 0 "*" "$command" --help
 done
 

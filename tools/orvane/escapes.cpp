@@ -1,0 +1,87 @@
+#include "escapes.h"
+
+#include "cli.h"
+
+namespace tool {
+namespace {
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::string unescape(const std::string& text, const char* what) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char c = text[i + 1];
+        int value = -1;
+        size_t used = 1; // characters after the backslash
+        switch (c) {
+        case '\\':
+            value = '\\';
+            break;
+        case 'a':
+            value = '\a';
+            break;
+        case 'b':
+            value = '\b';
+            break;
+        case 'f':
+            value = '\f';
+            break;
+        case 'n':
+            value = '\n';
+            break;
+        case 'r':
+            value = '\r';
+            break;
+        case 't':
+            value = '\t';
+            break;
+        case 'v':
+            value = '\v';
+            break;
+        case 'x':
+            if (i + 2 < text.size() && hexValue(text[i + 2]) >= 0) {
+                value = hexValue(text[i + 2]);
+                used = 2;
+                if (i + 3 < text.size() && hexValue(text[i + 3]) >= 0) {
+                    value = value * 16 + hexValue(text[i + 3]);
+                    used = 3;
+                }
+            }
+            break;
+        default:
+            if (c >= '0' && c <= '7') {
+                value = 0;
+                used = 0;
+                while (used < 3 && i + 1 + used < text.size() && text[i + 1 + used] >= '0' &&
+                       text[i + 1 + used] <= '7')
+                    value = value * 8 + (text[i + 1 + used++] - '0');
+                value &= 0xFF;
+            }
+        }
+        if (value < 0) {
+            out += '\\';
+            continue;
+        }
+        if (value == 0)
+            throw UsageError(std::string(what) + " cannot hold a zero byte");
+        out += static_cast<char>(value);
+        i += used;
+    }
+    return out;
+}
+
+} // namespace tool

@@ -1,0 +1,295 @@
+// orvane format: printf(1) through lsprintf. The format is cut into pieces of literal text and
+// at most one directive each, and every piece is formatted by one lsprintf call with exactly
+// the arguments its directive takes, converted to the type the directive reads. The engine
+// keeps no state from one directive to the next but the output position, so the pieces
+// together give what one call would.
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli.h"
+#include "commands.h"
+#include "escapes.h"
+#include "ltext.h"
+
+namespace tool {
+namespace {
+
+// Room a run of output may ask for before the tool declines it.
+constexpr int64_t kMaxOutput = int64_t{64} << 20;
+
+// Most characters a conversion writes besides its width and precision: 12 digits and a two-
+// character prefix for the integers; for the floating-point styles the integer places of the
+// largest values (infinity normalises to an exponent near 512), a sign, a point and an exponent.
+constexpr int64_t kIntegerText = 14;
+constexpr int64_t kFloatText = 600;
+
+enum class Kind { None, Int, Double, Text };
+
+struct Piece {
+    std::string format;    // literal text, then the directive if there is one
+    std::string directive; // the directive's own text, from its '%'
+    size_t offset = 0;     // where the directive begins in the whole format
+    bool valid = true;     // false: the conversion character is not one of the engine's
+    int stars = 0;
+    int32_t star[2] = {0, 0};
+    Kind kind = Kind::None;
+    int32_t intValue = 0;
+    double doubleValue = 0;
+    std::string textValue;
+    int64_t bound = 0; // most characters the piece can write
+};
+
+int32_t intArgument(const std::string& text, char conversion) {
+    if (conversion == 'c' && text.size() <= 1)
+        return text.empty() ? 0 : static_cast<unsigned char>(text[0]);
+    if (text.size() >= 2 && (text[0] == '\'' || text[0] == '"'))
+        return static_cast<unsigned char>(text[1]);
+    if (text.empty() || text[0] == ' ' || text[0] == '\t')
+        throw UsageError("not an integer: " + quoted(text));
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 0);
+    if (*end != '\0')
+        throw UsageError("not an integer: " + quoted(text));
+    if (errno == ERANGE || value < INT32_MIN || value > int64_t{UINT32_MAX})
+        throw UsageError("integer out of the 32-bit range: " + text);
+    return static_cast<int32_t>(static_cast<uint32_t>(value));
+}
+
+double doubleArgument(const std::string& text) {
+    if (text.empty() || text[0] == ' ' || text[0] == '\t')
+        throw UsageError("not a number: " + quoted(text));
+    errno = 0;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (*end != '\0')
+        throw UsageError("not a number: " + quoted(text));
+    if (errno == ERANGE && std::isinf(value))
+        throw UsageError("number out of the double range: " + text);
+    return value;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A run of digits as the engine reads it: value times 10 plus digit, wrapping in 32 bits.
+int32_t digitRun(const std::string& f, size_t& i) {
+    uint32_t value = 0;
+    while (i < f.size() && isDigit(f[i]))
+        value = value * 10u + static_cast<uint32_t>(f[i++] - '0');
+    return static_cast<int32_t>(value);
+}
+
+class ArgumentList {
+public:
+    explicit ArgumentList(const std::vector<std::string>& args) : args_(args) {}
+    bool empty() const { return next_ == args_.size(); }
+    size_t left() const { return args_.size() - next_; }
+    const std::string& take(const std::string& directive) {
+        if (empty())
+            throw UsageError("too few arguments: no argument left for " + quoted(directive));
+        return args_[next_++];
+    }
+
+private:
+    const std::vector<std::string>& args_;
+    size_t next_ = 0;
+};
+
+// Cuts the format into pieces and converts the arguments. Stops after a piece whose
+// directive the engine rejects, since that call ends there.
+std::vector<Piece> plan(const std::string& f, ArgumentList& args) {
+    std::vector<Piece> pieces;
+    size_t i = 0;
+    while (i < f.size()) {
+        Piece p;
+        const size_t begin = i;
+        while (i < f.size() && f[i] != '%')
+            ++i;
+        p.bound = static_cast<int64_t>(i - begin);
+        if (i == f.size()) {
+            p.format = f.substr(begin);
+            pieces.push_back(p);
+            break;
+        }
+        p.offset = i++;
+        while (i < f.size() && std::strchr("-+ #$", f[i]))
+            ++i;
+        bool zeroPad = false;
+        if (i < f.size() && f[i] == '0') {
+            zeroPad = true;
+            ++i;
+        }
+        (void)zeroPad; // it only ever turns the width into the precision
+        std::string star[2];
+        int32_t width = 0, precision = -1;
+        if (i < f.size() && isDigit(f[i])) {
+            width = digitRun(f, i);
+        } else if (i < f.size() && f[i] == '*') {
+            ++i;
+            p.stars = 1;
+        }
+        bool starPrecision = false;
+        if (i < f.size() && f[i] == '.') {
+            ++i;
+            if (i < f.size() && isDigit(f[i])) {
+                precision = digitRun(f, i);
+            } else if (i < f.size() && f[i] == '*') {
+                ++i;
+                starPrecision = true;
+            }
+        }
+        if (i < f.size() && f[i] == 'l')
+            ++i;
+        const char conversion = i < f.size() ? f[i] : '\0';
+        if (conversion)
+            ++i;
+        p.format = f.substr(begin, i - begin);
+        p.directive = f.substr(p.offset, i - p.offset);
+        p.valid = conversion && std::strchr("%EGXcdefgosux", conversion);
+
+        // The '*' arguments come first; a rejected directive takes them too, then drops them.
+        const int starCount = p.stars + (starPrecision ? 1 : 0);
+        for (int s = 0; s < starCount; ++s) {
+            if (!p.valid && args.empty())
+                break;
+            p.star[s] = intArgument(args.take(p.directive), 'd');
+        }
+        if (p.stars)
+            width = p.star[0];
+        if (starPrecision)
+            precision = p.star[p.stars];
+        p.stars = starCount;
+        if (!p.valid) {
+            pieces.push_back(p);
+            break;
+        }
+
+        const int64_t w = width > 0 ? width : 0;
+        const int64_t prec = precision > 0 ? precision : 0;
+        switch (conversion) {
+        case '%':
+            p.bound += 1;
+            break;
+        case 'd':
+        case 'u':
+        case 'o':
+        case 'x':
+        case 'X':
+            p.kind = Kind::Int;
+            p.intValue = intArgument(args.take(p.directive), conversion);
+            p.bound += w + prec + kIntegerText;
+            break;
+        case 'c':
+            p.kind = Kind::Int;
+            p.intValue = intArgument(args.take(p.directive), conversion);
+            p.bound += w + prec + 1;
+            break;
+        case 's':
+            p.kind = Kind::Text;
+            p.textValue = args.take(p.directive);
+            p.bound += w + static_cast<int64_t>(p.textValue.size());
+            break;
+        default: // e E f g G
+            p.kind = Kind::Double;
+            p.doubleValue = doubleArgument(args.take(p.directive));
+            p.bound += w + prec + kFloatText;
+        }
+        pieces.push_back(p);
+    }
+    return pieces;
+}
+
+template <typename... Stars> int32_t formatWith(char* out, const Piece& p, Stars... stars) {
+    const char* f = p.format.c_str();
+    switch (p.kind) {
+    case Kind::Int:
+        return lsprintf(out, f, stars..., p.intValue);
+    case Kind::Double:
+        return lsprintf(out, f, stars..., p.doubleValue);
+    case Kind::Text:
+        return lsprintf(out, f, stars..., p.textValue.c_str());
+    default:
+        return lsprintf(out, f, stars...);
+    }
+}
+
+int32_t formatPiece(char* out, const Piece& p) {
+    switch (p.stars) {
+    case 0:
+        return formatWith(out, p);
+    case 1:
+        return formatWith(out, p, p.star[0]);
+    default:
+        return formatWith(out, p, p.star[0], p.star[1]);
+    }
+}
+
+int run(const std::vector<std::string>& words) {
+    const Arguments args = parseArguments(words, {});
+    if (args.help) {
+        printHelp(kFormatCommand);
+        return kExitOk;
+    }
+    if (args.positional.empty())
+        throw UsageError("expected FORMAT [ARGS...] (see orvane format --help)");
+    const std::string format = unescape(args.positional[0], "the format");
+    const std::vector<std::string> values(args.positional.begin() + 1, args.positional.end());
+    ArgumentList list(values);
+    const std::vector<Piece> pieces = plan(format, list);
+
+    int64_t total = 1;
+    for (const Piece& p : pieces)
+        total += p.bound;
+    if (total > kMaxOutput)
+        throw UsageError("the widths and precisions ask for more than 64 MiB of output");
+    if (pieces.empty() || pieces.back().valid) {
+        if (!list.empty())
+            throw UsageError("too many arguments: " + std::to_string(list.left()) +
+                             " left over after the format");
+    }
+
+    // A guard region behind the computed room shows at once if a call wrote past it.
+    constexpr size_t kGuard = 64;
+    std::vector<char> buffer(static_cast<size_t>(total) + kGuard, '\x5A');
+    size_t length = 0;
+    for (const Piece& p : pieces) {
+        const int32_t n = formatPiece(buffer.data() + length, p);
+        for (size_t g = static_cast<size_t>(total); g < buffer.size(); ++g)
+            if (buffer[g] != '\x5A')
+                throw Failure("lsprintf wrote past the room its directive needs: " +
+                              quoted(p.directive));
+        if (n < 0) {
+            throw Failure("lsprintf rejected the directive " + quoted(p.directive) + " at byte " +
+                          std::to_string(p.offset) + " of the format");
+        }
+        length += static_cast<size_t>(n);
+    }
+    std::fwrite(buffer.data(), 1, length, stdout);
+    return kExitOk;
+}
+
+} // namespace
+
+const Command kFormatCommand = {
+    "format",
+    "format FORMAT [ARGS...]",
+    "Formats the arguments with lsprintf, as printf(1) does with its own engine.",
+    "\nEach argument goes to the directive that takes it, in order, converted to the type\n"
+    "that directive reads: a 32-bit integer for d u o x X c and for each '*' (decimal,\n"
+    "0x hexadecimal or 0 octal, from -2147483648 to 4294967295; 'A or \"A gives the\n"
+    "character's code; for c a single character is itself), a double for e E f g G, a\n"
+    "text for s. The format knows \\n \\t \\\\ \\NNN \\xHH and the other escapes of\n"
+    "printf(1); no line feed is added. Too few or too many arguments are usage errors;\n"
+    "a directive that lsprintf rejects (it returns -1) exits with status 1.\n",
+    run,
+};
+
+} // namespace tool

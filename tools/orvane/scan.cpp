@@ -1,0 +1,192 @@
+// orvane scan: reads INPUT with lsscanf under FORMAT and shows every field it stored. The
+// format is walked once beforehand, as the engine walks it, to give each storing directive a
+// destination of the type it writes.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli.h"
+#include "commands.h"
+#include "escapes.h"
+#include "ltext.h"
+
+namespace tool {
+namespace {
+
+// Destinations one call can take; lsscanf receives them all and uses those it needs.
+constexpr size_t kMaxFields = 32;
+
+enum class Kind { Int, Float, Double, Text, Chars };
+
+struct Field {
+    std::string directive;
+    Kind kind = Kind::Int;
+    int32_t width = 0;
+    int32_t intValue = 0;
+    float floatValue = 0;
+    double doubleValue = 0;
+    std::vector<char> chars; // Text and Chars
+};
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The storing directives of the format, in order, up to where the engine would stop.
+std::vector<Field> plan(const std::string& f, size_t inputLength) {
+    std::vector<Field> fields;
+    size_t i = 0;
+    while (i < f.size()) {
+        if (f[i++] != '%')
+            continue;
+        const size_t start = i - 1;
+        bool suppress = false;
+        if (i < f.size() && f[i] == '*') {
+            suppress = true;
+            ++i;
+        }
+        uint32_t width = 0;
+        while (i < f.size() && isDigit(f[i]))
+            width = width * 10u + static_cast<uint32_t>(f[i++] - '0');
+        if (i < f.size() && f[i] == '$')
+            ++i;
+        bool isLong = false;
+        if (i < f.size() && (f[i] == 'l' || f[i] == 'h'))
+            isLong = f[i++] == 'l';
+        if (i == f.size())
+            break;
+        const char conversion = f[i++];
+        Field field;
+        field.width = static_cast<int32_t>(width);
+        switch (conversion) {
+        case '%':
+            continue;
+        case 'd':
+        case 'u':
+        case 'o':
+        case 'x':
+            field.kind = Kind::Int;
+            break;
+        case 'e':
+        case 'f':
+        case 'g':
+        case 'E':
+        case 'G':
+            field.kind = isLong ? Kind::Double : Kind::Float;
+            break;
+        case 's':
+        case 'c':
+            field.kind = conversion == 's' ? Kind::Text : Kind::Chars;
+            break;
+        case '[': {
+            field.kind = Kind::Text;
+            if (i < f.size() && f[i] == '^')
+                ++i;
+            while (i < f.size() && f[i] != ']')
+                ++i;
+            if (i == f.size())
+                return fields; // an unclosed set ends the call
+            ++i;
+            break;
+        }
+        default:
+            return fields; // not a conversion: the call ends here
+        }
+        if (suppress)
+            continue;
+        field.directive = f.substr(start, i - start);
+        // No text field can take more characters than the input holds, whatever its width.
+        if (field.kind == Kind::Text || field.kind == Kind::Chars)
+            field.chars.assign(inputLength + 2, '\0');
+        fields.push_back(std::move(field));
+        if (fields.size() > kMaxFields)
+            throw UsageError("at most " + std::to_string(kMaxFields) +
+                             " storing directives are supported");
+    }
+    return fields;
+}
+
+void* destination(Field& field) {
+    switch (field.kind) {
+    case Kind::Int:
+        return &field.intValue;
+    case Kind::Float:
+        return &field.floatValue;
+    case Kind::Double:
+        return &field.doubleValue;
+    default:
+        return field.chars.data();
+    }
+}
+
+std::string shown(const Field& field, size_t inputLength) {
+    char text[64];
+    switch (field.kind) {
+    case Kind::Int:
+        return std::to_string(field.intValue);
+    case Kind::Float:
+        return floatText(field.floatValue);
+    case Kind::Double:
+        std::snprintf(text, sizeof text, "%.17g", field.doubleValue);
+        return text;
+    case Kind::Text:
+        return quoted(field.chars.data());
+    default: {
+        // A counted character field holds exactly width characters (1 when none is given).
+        size_t n = field.width > 0 ? static_cast<size_t>(field.width) : 1;
+        if (n > inputLength)
+            n = inputLength;
+        return quoted(std::string(field.chars.data(), n));
+    }
+    }
+}
+
+int run(const std::vector<std::string>& words) {
+    const Arguments args = parseArguments(words, {});
+    if (args.help) {
+        printHelp(kScanCommand);
+        return kExitOk;
+    }
+    if (args.positional.size() != 2)
+        throw UsageError("expected INPUT FORMAT (see orvane scan --help)");
+    const std::string input = unescape(args.positional[0], "the input");
+    const std::string format = unescape(args.positional[1], "the format");
+    std::vector<Field> fields = plan(format, input.size());
+
+    void* d[kMaxFields] = {};
+    for (size_t k = 0; k < fields.size(); ++k)
+        d[k] = destination(fields[k]);
+    const int32_t result =
+        lsscanf(input.c_str(), format.c_str(), d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], d[8],
+                d[9], d[10], d[11], d[12], d[13], d[14], d[15], d[16], d[17], d[18], d[19], d[20],
+                d[21], d[22], d[23], d[24], d[25], d[26], d[27], d[28], d[29], d[30], d[31]);
+    if (result < 0) {
+        std::printf("result: %d (the input ended before the first field)\n",
+                    static_cast<int>(result));
+        return kExitOk;
+    }
+    std::printf("result: %d\n", static_cast<int>(result));
+    if (static_cast<size_t>(result) > fields.size())
+        throw Failure("lsscanf counted more fields than the format has");
+    for (int32_t k = 0; k < result; ++k)
+        std::printf("%d %s: %s\n", static_cast<int>(k + 1), fields[k].directive.c_str(),
+                    shown(fields[k], input.size()).c_str());
+    return kExitOk;
+}
+
+} // namespace
+
+const Command kScanCommand = {
+    "scan",
+    "scan INPUT FORMAT",
+    "Reads INPUT with lsscanf and shows what it stored.",
+    "\nPrints the result (the number of fields stored, or -1 when the input ended before\n"
+    "the first field), then each stored field: its number, its directive and its value\n"
+    "(texts in quotes, with escapes for unusual bytes). Both INPUT and FORMAT know the\n"
+    "escapes of 'orvane format', so \\t, \\n and \\xFF can be given. At most 32 storing\n"
+    "directives.\n",
+    run,
+};
+
+} // namespace tool
