@@ -260,6 +260,27 @@ TEST(Lsprintf, DirectiveGrammar) {
         CheckCase(c);
 }
 
+// Doubles are 64-bit arguments among 32-bit ones: each conversion must take exactly its own.
+// The sign is taken off before the layout, so '+' and ' ' never show for these conversions.
+TEST(Lsprintf, FloatingPointArgumentsAmongOthers) {
+    const FormatCase cases[] = {
+        {ROW("%d %f %d", 1, 2.5, 3), "1 2.500000 3", kLength},
+        {ROW("%c%e%c", 65, 1.5, 66), "A1.500000e+000B", kLength},
+        {ROW("%s %g %s", "a", 0.5, "b"), "a 0.5 b", kLength},
+        {ROW("%*.*f|", 8, 2, 3.14159), "    3.14|", kLength},
+        {ROW("%-*.*e|", 12, 1, -2.5, 7), "-2.5e+000   |", kLength},
+        {ROW("%lf %lg", 1.5, 2.0), "1.500000 2", kLength},
+        {ROW("%+f % e", 1.0, 1.5), "1.000000 1.500000e+000", kLength},
+        {ROW("%+f", -1.0), "-1.000000", kLength},
+        {ROW("%f", -0.0), "0.000000", kLength},
+        {ROW("%.2f%%", 2.5), "2.50%", kLength},
+        {ROW("%f%q", 1.5), "1.500000", -1},
+        {ROW("%.*f %d", -1, 0.5, 9), "0.500000 9", kLength}, // -1 is no precision
+    };
+    for (const FormatCase& c : cases)
+        CheckCase(c);
+}
+
 TEST(Lsprintf, HighBytesInTheFormatAreCopied) {
     std::string format;
     for (int b = 1; b < 256; ++b)
@@ -291,6 +312,10 @@ TEST(Lsprintf, AppendsToTheTextAlreadyInTheBuffer) {
     std::strcpy(buffer, "abc");
     EXPECT_EQ(lsprintf(buffer, "%3s|", buffer), 4);
     EXPECT_STREQ(buffer, "abc|");
+    // conversions that write nothing before the text leave it intact
+    std::strcpy(buffer, "xyz");
+    EXPECT_EQ(lsprintf(buffer, "%.0d%.0u%.0x%c%s|", 0, 0, 0, 0, buffer), 4);
+    EXPECT_STREQ(buffer, "xyz|");
 }
 
 int32_t CallThroughList(char* buffer, const char* format, ...) {

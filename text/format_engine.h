@@ -213,7 +213,10 @@ ORVANE_ALWAYS_INLINE inline int32_t FormatEngine(char* buffer, const char* forma
                 d.precision = 0;
             // The low 8 bits; a zero character writes nothing but its fill.
             char ch = static_cast<char>(value & 0xFF);
-            out = EmitField(&d, out, ch != '\0' ? 1 : 0, ' ', [ch](char* at) { *at = ch; });
+            out = EmitField(&d, out, ch != '\0' ? 1 : 0, ' ', [ch](char* at) {
+                if (ch != '\0')
+                    *at = ch;
+            });
             break;
         }
 
