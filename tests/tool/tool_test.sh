@@ -110,6 +110,11 @@ expect "format stars" 0 "   007|%3|42|" format '%*.*d|%*%%d|%*d|' 6 3 7 9 3 -5 4
 expect "format escapes" 0 $'a\tb\nc\\d%' format 'a\tb\nc\\d\x25%'
 expect "format literal only" 0 "plain" format plain
 expect "format wrapping width" 0 "    1|" format '%4294967301d|' 1
+expect "format floating point" 0 "1.500000e+000|3|0.37|1.234500E+003|1E-010|     3.142|-2.0e+000 |" \
+    format '%e|%.0f|%.2f|%E|%G|%10.3f|%-10.1e|' 1.5 2.5 0.375 1234.5 1e-10 3.14159 -2
+# A huge double in fixed style: 309 integer places, which the output room must allow for.
+expect "format largest double" 0 "1$(printf '0%.0s' {1..308}).000000" format '%f' 1e308
+expect "format double out of range" 2 "" format '%f' 1e999
 expect "format rejected directive" 1 "" format 'ab%qcd'
 expect "format unfinished directive" 1 "" format 'abc%'
 expect "format long long" 1 "" format '%lld' 5
@@ -127,6 +132,8 @@ expect "format huge width" 2 "" format '%2000000000d' 1
 expect "scan widths" 0 $'result: 2\n1 %3d: 123\n2 %d: 45' scan 12345 '%3d%d'
 expect "scan sign takes no width" 0 $'result: 2\n1 %2d: -12\n2 %d: 3' scan -123 '%2d%d'
 expect "scan mixed" 0 $'result: 3\n1 %x: 255\n2 %s: "abc"\n3 %c: " "' scan 'ff abc  z' '%x %s%c'
+expect "scan floating point" 0 $'result: 3\n1 %3f: 1.2\n2 %f: 5\n3 %lf: 3.4028234663852886e+38' \
+    scan '1.25 1e400' '%3f%f %lf'
 expect "scan empty input" 0 "result: -1 (the input ended before the first field)" scan '' '%d'
 expect "scan no number" 0 "result: 0" scan abc '%d'
 expect "scan skipped literal" 0 $'result: 1\n1 %s: "abc"' scan abc 'x%s'
