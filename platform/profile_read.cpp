@@ -13,35 +13,44 @@ namespace {
 
 using profile::is_blank;
 
-// Builds the result text in the caller's buffer from a stream of bytes: trailing blanks
-// dropped, then one enclosing pair of matching quotes removed, then cut to capacity - 1
-// characters. An opening quote is held back rather than stored, so that the text inside the
-// quotes gets the whole capacity.
+// Builds the value in the caller's buffer as it streams: trailing blanks dropped, then one
+// enclosing pair of matching quotes removed, then cut to capacity - 1 characters. An opening
+// quote is held back rather than stored, so that the text inside the quotes gets the whole
+// capacity. A run of blanks is stored only once a non-blank byte follows it, so nothing past
+// the result's terminator is touched; a run too long to hold is read again from the file.
 class ResultText final : public profile::ValueSink {
 public:
-    ResultText(char* buffer, DWORD capacity, bool spaces_only)
-        : buffer_(buffer), room_(capacity - 1), spaces_only_(spaces_only) {}
+    ResultText(int fd, char* buffer, DWORD capacity)
+        : fd_(fd), buffer_(buffer), room_(capacity - 1) {}
 
     void begin() override {
         count_ = 0;
         kept_ = 0;
+        run_ = 0;
         quote_ = 0;
         last_ = 0;
     }
 
-    void put(unsigned char c) override {
+    void put(unsigned char c, uint64_t offset) override {
         if (count_ == 0 && (c == '"' || c == '\'')) {
             quote_ = c;
+        } else if (is_blank(c)) {
+            if (run_ == 0)
+                run_offset_ = offset;
+            if (run_ < sizeof held_)
+                held_[run_] = static_cast<char>(c);
+            ++run_;
+            ++count_;
+            return;
         } else {
-            const uint64_t at = quote_ != 0 ? count_ - 1 : count_;
+            store_run();
+            const uint64_t at = index(count_);
             if (at < room_)
                 buffer_[at] = static_cast<char>(c);
         }
         ++count_;
-        if (spaces_only_ ? c != ' ' : !is_blank(c)) {
-            kept_ = count_;
-            last_ = c;
-        }
+        kept_ = count_;
+        last_ = c;
     }
 
     // Terminates the text and returns its length.
@@ -67,14 +76,64 @@ public:
     }
 
 private:
+    // Where the value's byte number i is stored.
+    uint64_t index(uint64_t i) const { return quote_ != 0 ? i - 1 : i; }
+
+    // The blanks just passed are inner ones after all.
+    void store_run() {
+        if (run_ == 0)
+            return;
+        const uint64_t at = index(count_ - run_);
+        if (at < room_) {
+            const uint64_t n = run_ < room_ - at ? run_ : room_ - at;
+            if (run_ <= sizeof held_) {
+                for (uint64_t i = 0; i < n; ++i)
+                    buffer_[at + i] = held_[i];
+            } else {
+                for (uint64_t i = 0; i < n;) {
+                    const ssize_t got = pread(fd_, buffer_ + at + i, static_cast<size_t>(n - i),
+                                              static_cast<off_t>(run_offset_ + i));
+                    if (got <= 0)
+                        break;
+                    i += static_cast<uint64_t>(got);
+                }
+            }
+        }
+        run_ = 0;
+    }
+
+    int fd_;
     char* buffer_;
     uint64_t room_;
-    bool spaces_only_;
     uint64_t count_ = 0; // bytes received
-    uint64_t kept_ = 0;  // bytes up to the last one that is not trailing
+    uint64_t kept_ = 0;  // bytes up to the last non-blank one
+    uint64_t run_ = 0;   // blanks since then
+    uint64_t run_offset_ = 0;
+    char held_[64];
     unsigned char quote_ = 0;
     unsigned char last_ = 0;
 };
+
+// The default: trailing spaces (only) removed, then the quote pair, then the capacity cut.
+DWORD copy_default(const char* text, char* buffer, DWORD capacity) {
+    if (text == nullptr)
+        text = "";
+    uint64_t length = 0;
+    while (text[length] != '\0')
+        ++length;
+    while (length > 0 && text[length - 1] == ' ')
+        --length;
+    if (length >= 2 && (text[0] == '"' || text[0] == '\'') && text[length - 1] == text[0]) {
+        ++text;
+        length -= 2;
+    }
+    if (length > capacity - 1)
+        length = capacity - 1;
+    for (uint64_t i = 0; i < length; ++i)
+        buffer[i] = text[i];
+    buffer[length] = '\0';
+    return static_cast<DWORD>(length);
+}
 
 // Follows the sections: only the first section of the wanted name is searched, and the first
 // line of the wanted key within it decides.
@@ -108,15 +167,6 @@ private:
     bool inside_;
 };
 
-DWORD copy_default(const char* text, char* buffer, DWORD capacity) {
-    ResultText result(buffer, capacity, true);
-    result.begin();
-    if (text != nullptr)
-        for (; *text != '\0'; ++text)
-            result.put(static_cast<unsigned char>(*text));
-    return result.finish();
-}
-
 } // namespace
 
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer,
@@ -138,7 +188,7 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, L
         return copy_default(defaultText, buffer, capacity);
 
     const profile::Name wanted_section = profile::trimmed(section);
-    ResultText value(buffer, capacity, false);
+    ResultText value(fd, buffer, capacity);
     Lookup lookup(wanted_section.length == 0);
     profile::LineScanner<Lookup> scanner(lookup, wanted_section, profile::trimmed(key));
     lookup.scanner = &scanner;

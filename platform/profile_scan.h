@@ -103,11 +103,12 @@ private:
 };
 
 // Receives the value of a line whose key matched: every byte after the '=' and the blanks that
-// follow it, up to the end of the line's content. Trailing blanks are the sink's to drop.
+// follow it, up to the end of the line's content, with its offset in the file. Trailing
+// blanks are the sink's to drop.
 class ValueSink {
 public:
     virtual void begin() = 0;
-    virtual void put(unsigned char c) = 0;
+    virtual void put(unsigned char c, uint64_t offset) = 0;
 
 protected:
     ~ValueSink() = default;
@@ -258,7 +259,7 @@ private:
             } else if (!(value_lead_ && is_blank(c))) {
                 value_lead_ = false;
                 if (sink != nullptr)
-                    sink->put(c);
+                    sink->put(c, offset_);
             }
         }
         if (!bracket_ && !key_active_)

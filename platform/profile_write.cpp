@@ -60,7 +60,7 @@ public:
         differs_ = false;
     }
 
-    void put(unsigned char c) override {
+    void put(unsigned char c, uint64_t) override {
         if (differs_)
             return;
         if (trailing_)

@@ -15,6 +15,7 @@ namespace {
 using namespace std::string_literals;
 
 // Reads into a buffer larger than the capacity and checks that nothing past it was touched.
+// The buffer is filled with '#', which no case reads.
 std::string read_string(const std::string& path, const char* section, const char* key,
                         const char* defaultText, DWORD capacity = 256) {
     std::string buffer(capacity + 16, '#');
@@ -23,6 +24,13 @@ std::string read_string(const std::string& path, const char* section, const char
     EXPECT_EQ(buffer.substr(capacity), std::string(16, '#')) << "written past the capacity";
     const std::string text(buffer.c_str());
     EXPECT_EQ(n, text.size()) << "returned length";
+#ifndef _WIN32
+    // Ours leaves even the bytes between the terminator and the capacity alone.
+    if (text.size() < capacity) {
+        EXPECT_EQ(buffer.find_first_not_of('#', text.size() + 1), std::string::npos)
+            << "written past the terminator";
+    }
+#endif
     return text;
 }
 
