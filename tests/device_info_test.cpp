@@ -1,0 +1,295 @@
+// The ten queries and the write of one device-information file, on small fixture files:
+// composed names, capacities, defaults, number conversion and message joining.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "device_info.h"
+#include "ltext.h"
+#include "temp_dir.h"
+
+namespace {
+
+// A text buffer with guard bytes after it, which no call may touch.
+class Guarded {
+public:
+    explicit Guarded(size_t size, char fill = '#')
+        : bytes_(size + kGuard, fill), size_(size), fill_(fill) {}
+    char* data() { return &bytes_[0]; }
+    std::string text() const { return std::string(bytes_.c_str()); }
+    bool guard_intact() const {
+        return bytes_.compare(size_, kGuard, std::string(kGuard, fill_)) == 0;
+    }
+    // Whether the bytes after the text's terminator are as they were.
+    bool untouched_after_text() const {
+        return bytes_.find_first_not_of(fill_, text().size() + 1) == std::string::npos;
+    }
+
+private:
+    static constexpr size_t kGuard = 32;
+    std::string bytes_;
+    size_t size_;
+    char fill_;
+};
+
+TEST(DeviceInfo, AbsentFileGivesEveryDefault) {
+    TempDir dir;
+    for (const std::string& path : {dir.file("none.ini"), dir.file("no/such/dir.ini")}) {
+        const char* p = path.c_str();
+        Guarded name(128);
+        EXPECT_EQ(OrvaneDeviceName(p, name.data()), ORVANE_OK);
+        EXPECT_EQ(name.text(), "Unknown");
+        int32_t n = 5;
+        EXPECT_EQ(OrvaneType(p, &n), ORVANE_OK);
+        EXPECT_EQ(n, 0);
+        n = 5;
+        EXPECT_EQ(OrvaneNumberIRanges(p, &n), ORVANE_OK);
+        EXPECT_EQ(n, 0);
+        float f = 5;
+        EXPECT_EQ(OrvaneMaxCurrent(p, &f), ORVANE_OK);
+        EXPECT_EQ(f, 0.0f);
+        f = 5;
+        EXPECT_EQ(OrvaneMaxVoltage(p, &f), ORVANE_OK);
+        EXPECT_EQ(f, 0.0f);
+        for (int32_t range : {0, 1, -1, 7, INT32_MAX, INT32_MIN}) {
+            f = 5;
+            EXPECT_EQ(OrvaneMaxFreq(p, range, &f), ORVANE_OK);
+            EXPECT_EQ(f, 0.0f) << range;
+        }
+        Guarded text(256, 'x');
+        EXPECT_EQ(OrvaneMessage(p, "Hello", text.data()), ORVANE_OK);
+        EXPECT_EQ(text.text(), "");
+        Guarded value(256);
+        EXPECT_EQ(OrvaneValue(p, "S", "K", "dflt", value.data()), ORVANE_OK);
+        EXPECT_EQ(value.text(), "dflt");
+        f = 5;
+        EXPECT_EQ(OrvaneNumericValue(p, "S", "K", "7.5", &f), ORVANE_OK);
+        EXPECT_EQ(f, 7.5f);
+    }
+}
+
+TEST(DeviceInfo, FixedQueries) {
+    TempDir dir;
+    const std::string path = dir.write("dev.ini", "[DeviceInfo]\r\n"
+                                                  "DeviceName=Sample Source 2400\r\n"
+                                                  "Type=3\r\n"
+                                                  "NumIRanges=2\r\n"
+                                                  "MaxCurrent=2.5E-3\r\n"
+                                                  "MaxVoltage=210\r\n");
+    const char* p = path.c_str();
+    Guarded name(128);
+    OrvaneDeviceName(p, name.data());
+    EXPECT_EQ(name.text(), "Sample Source 2400");
+    EXPECT_TRUE(name.untouched_after_text());
+    int32_t n = 0;
+    OrvaneType(p, &n);
+    EXPECT_EQ(n, 3);
+    OrvaneNumberIRanges(p, &n);
+    EXPECT_EQ(n, 2);
+    float f = 0;
+    OrvaneMaxCurrent(p, &f);
+    EXPECT_EQ(f, 0.0025f);
+    OrvaneMaxVoltage(p, &f);
+    EXPECT_EQ(f, 210.0f);
+}
+
+// The number queries read at most 15 characters, convert them with '.' as the point and
+// narrow the double to the nearest float.
+TEST(DeviceInfo, NumberConversion) {
+    struct Case {
+        std::string text;
+        float expected;
+    } const cases[] = {
+        {"2.5E-3", 0.0025f},
+        {"1e39", FLT_MAX},
+        {"-1e39", -FLT_MAX},
+        {"12,5", 12.0f},
+        {"12abc", 12.0f},
+        {"abc", 0.0f},
+        {"  -7.25", -7.25f},
+        {"0.1234567890123456", static_cast<float>(latof("0.1234567890123", 1))},
+        // The cut drops the exponent: 15 characters are "1.0000000000000".
+        {"1.00000000000000e5", 1.0f},
+        {"\"3.5\"", 3.5f},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const std::string path = dir.write(
+            "num.ini", "[DeviceInfo]\nMaxCurrent=" + c.text + "\nMaxVoltage=" + c.text +
+                           "\n[IRange1]\nRangeMaxFreq=" + c.text + "\n[X]\nY=" + c.text + "\n");
+        const char* p = path.c_str();
+        float f = -1;
+        OrvaneMaxCurrent(p, &f);
+        EXPECT_EQ(f, c.expected) << "MaxCurrent " << c.text;
+        f = -1;
+        OrvaneMaxVoltage(p, &f);
+        EXPECT_EQ(f, c.expected) << "MaxVoltage " << c.text;
+        f = -1;
+        OrvaneMaxFreq(p, 1, &f);
+        EXPECT_EQ(f, c.expected) << "RangeMaxFreq " << c.text;
+        f = -1;
+        OrvaneNumericValue(p, "X", "Y", "99", &f);
+        EXPECT_EQ(f, c.expected) << "NumericValue " << c.text;
+    }
+}
+
+TEST(DeviceInfo, RangeSections) {
+    TempDir dir;
+    const std::string path = dir.write("ranges.ini", "[DeviceInfo]\nNumIRanges=2\n"
+                                                     "[IRange0]\nRangeMaxFreq=1000\n"
+                                                     "[IRange1]\nRangeMaxFreq=250.5\n"
+                                                     "[IRange-1]\nRangeMaxFreq=5\n"
+                                                     "[IRange7]\nRangeMaxFreq=70\n"
+                                                     "[IRange-2147483648]\nRangeMaxFreq=8\n"
+                                                     "[IRange01]\nRangeMaxFreq=9\n");
+    struct Case {
+        int32_t range;
+        float expected;
+    } const cases[] = {
+        {0, 1000.0f}, {1, 250.5f},       {-1, 5.0f}, {7, 70.0f}, // beyond NumIRanges: read anyway
+        {3, 0.0f},    {INT32_MIN, 8.0f},
+    };
+    for (const Case& c : cases) {
+        float f = -1;
+        EXPECT_EQ(OrvaneMaxFreq(path.c_str(), c.range, &f), ORVANE_OK);
+        EXPECT_EQ(f, c.expected) << c.range;
+    }
+}
+
+TEST(DeviceInfo, TextsAreCutToTheirCapacity) {
+    TempDir dir;
+    const std::string long200(200, 'n');
+    const std::string long300(300, 'v');
+    const std::string path = dir.write("cut.ini", "[DeviceInfo]\nDeviceName=" + long200 +
+                                                      "\n[DeviceStrings]\nXStringCount=1\n"
+                                                      "XString0=" +
+                                                      long300 + "\n[S]\nK=" + long300 + "\n");
+    const char* p = path.c_str();
+    Guarded name(128);
+    OrvaneDeviceName(p, name.data());
+    EXPECT_EQ(name.text(), long200.substr(0, 127));
+    EXPECT_TRUE(name.guard_intact());
+
+    Guarded message(256);
+    OrvaneMessage(p, "X", message.data());
+    EXPECT_EQ(message.text(), long300.substr(0, 255));
+    EXPECT_TRUE(message.guard_intact());
+
+    Guarded value(256);
+    OrvaneValue(p, "S", "K", "d", value.data());
+    EXPECT_EQ(value.text(), long300.substr(0, 255));
+    EXPECT_TRUE(value.guard_intact());
+
+    Guarded fallback(256);
+    OrvaneValue(p, "S", "Absent", long300.c_str(), fallback.data());
+    EXPECT_EQ(fallback.text(), long300.substr(0, 255));
+    EXPECT_TRUE(fallback.guard_intact());
+}
+
+TEST(DeviceInfo, GenericQueriesUseTheCallersDefault) {
+    TempDir dir;
+    const std::string path = dir.write("g.ini", "[S]\nK=present\nN=2.5\n");
+    const char* p = path.c_str();
+    Guarded value(256);
+    OrvaneValue(p, "S", "Absent", "fallback text", value.data());
+    EXPECT_EQ(value.text(), "fallback text");
+    OrvaneValue(p, "S", "K", "fallback text", value.data());
+    EXPECT_EQ(value.text(), "present");
+    float f = -1;
+    OrvaneNumericValue(p, "S", "Absent", "7.5", &f);
+    EXPECT_EQ(f, 7.5f);
+    OrvaneNumericValue(p, "S", "Absent", "abc", &f);
+    EXPECT_EQ(f, 0.0f);
+    OrvaneNumericValue(p, "S", "N", "7.5", &f);
+    EXPECT_EQ(f, 2.5f);
+}
+
+TEST(DeviceInfo, MessageJoining) {
+    struct Case {
+        const char* what;
+        std::string strings;
+        std::string expected;
+    } const cases[] = {
+        {"missing middle line", "XStringCount=3\nXString0=A\nXString2=C\n", "A\n\nC"},
+        {"one line", "XStringCount=1\nXString0=only\nXString1=not this\n", "only"},
+        {"count absent", "XString0=A\n", ""},
+        {"count zero", "XStringCount=0\nXString0=A\n", ""},
+        {"count negative", "XStringCount=-3\nXString0=A\n", ""},
+        {"empty lines", "XStringCount=2\n", "\n"},
+        {"lines keep inner blanks", "XStringCount=2\nXString0= a  b \nXString1=\"q\"\n", "a  b\nq"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const std::string path = dir.write("msg.ini", "[DeviceStrings]\n" + c.strings);
+        // A buffer that held something before: the result replaces it.
+        Guarded text(4 * 256, '#');
+        EXPECT_EQ(OrvaneMessage(path.c_str(), "X", text.data()), ORVANE_OK);
+        EXPECT_EQ(text.text(), c.expected) << c.what;
+#ifndef _WIN32
+        // The platform's reader may scribble behind a quoted line's terminator; ours does not.
+        EXPECT_TRUE(text.untouched_after_text()) << c.what;
+#endif
+        EXPECT_TRUE(text.guard_intact()) << c.what;
+    }
+}
+
+TEST(DeviceInfo, MessageNameLongerThanTheKeyBufferGivesTheEmptyText) {
+    TempDir dir;
+    const std::string longest(ORVANE_MESSAGE_NAME_MAX, 'm');
+    const std::string too_long(ORVANE_MESSAGE_NAME_MAX + 1, 'm');
+    const std::string path =
+        dir.write("names.ini", "[DeviceStrings]\n" + longest + "StringCount=1\n" + longest +
+                                   "String0=fits\n" + too_long + "StringCount=1\n" + too_long +
+                                   "String0=too long\n");
+    Guarded text(256, 'x');
+    OrvaneMessage(path.c_str(), longest.c_str(), text.data());
+    EXPECT_EQ(text.text(), "fits");
+    OrvaneMessage(path.c_str(), too_long.c_str(), text.data());
+    EXPECT_EQ(text.text(), "");
+    const std::string huge(5000, 'm');
+    OrvaneMessage(path.c_str(), huge.c_str(), text.data());
+    EXPECT_EQ(text.text(), "");
+    EXPECT_TRUE(text.guard_intact());
+}
+
+// A count from the file beyond the bound joins exactly ORVANE_MESSAGE_MAX_LINES lines.
+TEST(DeviceInfo, MessageCountIsBounded) {
+    TempDir dir;
+    const int last = ORVANE_MESSAGE_MAX_LINES - 1;
+    for (const char* count : {"2000000000", "4294967295", "1001"}) {
+        const std::string path =
+            dir.write("big.ini", std::string("[DeviceStrings]\nBigStringCount=") + count +
+                                     "\nBigString0=first\nBigString" + std::to_string(last) +
+                                     "=last\nBigString" + std::to_string(last + 1) + "=beyond\n");
+        Guarded text(ORVANE_MESSAGE_MAX_LINES * 256);
+        OrvaneMessage(path.c_str(), "Big", text.data());
+        if (std::string(count) == "4294967295") {
+            EXPECT_EQ(text.text(), "") << "the count reads as -1";
+            continue;
+        }
+        EXPECT_EQ(text.text(), "first" + std::string(last, '\n') + "last") << count;
+        EXPECT_TRUE(text.untouched_after_text()) << count;
+        EXPECT_TRUE(text.guard_intact()) << count;
+    }
+}
+
+TEST(DeviceInfo, SetValueWritesAndAlwaysReturnsZero) {
+    TempDir dir;
+    const std::string path = dir.write("set.ini", "[DeviceInfo]\r\nDeviceName=Old\r\n");
+    EXPECT_EQ(OrvaneSetValue(path.c_str(), "DeviceInfo", "DeviceName", "New name"), ORVANE_OK);
+    Guarded name(128);
+    OrvaneDeviceName(path.c_str(), name.data());
+    EXPECT_EQ(name.text(), "New name");
+    EXPECT_EQ(OrvaneSetValue(path.c_str(), "DeviceInfo", "MaxCurrent", "1.5"), ORVANE_OK);
+    float f = 0;
+    OrvaneMaxCurrent(path.c_str(), &f);
+    EXPECT_EQ(f, 1.5f);
+    // A failed write is not reported.
+    EXPECT_EQ(OrvaneSetValue(dir.file("no/such/dir.ini").c_str(), "S", "K", "v"), ORVANE_OK);
+    EXPECT_EQ(OrvaneSetValue(path.c_str(), nullptr, "K", "v"), ORVANE_OK);
+}
+
+} // namespace
