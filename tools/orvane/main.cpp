@@ -35,6 +35,7 @@ void printOverview(std::FILE* out) {
                  "                   PROGRAMDATA environment variable, else /var/lib); the\n"
                  "                   device files lie in DIR%sOrvane\\\n"
                  "  --help           this text; 'orvane COMMAND --help' explains a command\n"
+                 "\nAn argument that begins with -- goes after a lone --.\n"
                  "\nExit status: 0 success, 1 failure (nothing found, missing file, failed\n"
                  "directive), 2 usage error.\n",
                  GszDefProfileDir);
