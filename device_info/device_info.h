@@ -27,6 +27,11 @@ typedef uint32_t OrvaneStatus;
 /* The scratch list of OrvanePath could not be obtained (the platform's E_OUTOFMEMORY). */
 #define ORVANE_OUT_OF_MEMORY 0x8007000Eu
 
+/* Entries of a listed path: at most 260 characters and a terminator. */
+#define ORVANE_PATH_CAPACITY 261
+/* Files that OrvanePath examines at most: the first this many of its listing. */
+#define ORVANE_LOOKUP_ENTRIES 1000
+
 /* Most lines that OrvaneMessage joins: a count read from the file above this is taken as this
  * many, so the joined text never exceeds ORVANE_MESSAGE_MAX_LINES * 256 bytes. */
 #define ORVANE_MESSAGE_MAX_LINES 1000
@@ -62,5 +67,38 @@ ORVANE_API OrvaneStatus OrvaneNumericValue(const char* path, const char* section
 /* Stores value as the key's text. A failed write is not reported: the status is always 0. */
 ORVANE_API OrvaneStatus OrvaneSetValue(const char* path, const char* section, const char* key,
                                        const char* value);
+
+/* Lists the full path of every name in a folder that matches a pattern, in the order of the
+ * platform's file search (directories included, nothing sorted or filtered).
+ *
+ * folder: used verbatim, so it ends with a backslash; the empty text (or NULL) selects the
+ * shared data folder: the common application-data folder, then the host's GszDefProfileDir,
+ * then "Orvane\". pattern: used verbatim with the wildcards '*' and '?'; the empty text (or
+ * NULL) selects "NRX7070 QX*". Entry i of the list begins i * stride bytes after *list (read
+ * for every entry, never changed) and receives the folder followed by the matched name and a
+ * terminator; nothing else of the list is written. count: on entry the capacity, on return the
+ * number of entries filled.
+ *
+ * Returns 0, also when the folder is missing or nothing matches (count 0), or the failure code
+ * of the common application-data folder query, passed on unchanged with count and the list
+ * untouched. Beyond what the caller must respect:
+ * - a capacity below 1 lists nothing and sets count to 0;
+ * - a path longer than 260 characters, or that does not fit the stride with its terminator,
+ *   is skipped: it takes no entry and is never cut;
+ * - a folder, shared data folder or search text (folder followed by pattern) beyond 260
+ *   characters lists nothing and sets count to 0, with the status 0. */
+ORVANE_API OrvaneStatus ReadOrvaneDirectory(const char* folder, const char* pattern, char** list,
+                                            int32_t stride, int32_t* count);
+
+/* Finds the device-information file whose integer "DeviceID" of "DeviceInfo" equals
+ * identifier: the first of the first ORVANE_LOOKUP_ENTRIES files that ReadOrvaneDirectory
+ * lists in the shared data folder with the default pattern, a file without the key counting
+ * as -1. path (at least 261 bytes) receives its full path.
+ *
+ * Returns 0 when a file matched; ORVANE_NOT_FOUND when none did; the failure code of the
+ * folder query when it failed, before any file is read; ORVANE_OUT_OF_MEMORY when the scratch
+ * list of ORVANE_LOOKUP_ENTRIES * ORVANE_PATH_CAPACITY bytes could not be obtained. path is
+ * written only on success. */
+ORVANE_API OrvaneStatus OrvanePath(int32_t identifier, char* path);
 
 #endif

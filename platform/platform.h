@@ -15,6 +15,9 @@
 #include <windows.h>
 #include <shlobj.h>
 
+// The host's profile directory text, exported as data by the host executable.
+extern "C" __declspec(dllimport) char GszDefProfileDir[];
+
 #else
 
 #include <stdint.h>
@@ -41,12 +44,16 @@ typedef void* HWND;
 #define ERROR_INVALID_HANDLE 6u
 #define ERROR_NOT_ENOUGH_MEMORY 8u
 #define ERROR_NO_MORE_FILES 18u
+#define ERROR_ALREADY_EXISTS 183u
 #define ERROR_INVALID_PARAMETER 87u
 #define ERROR_FILENAME_EXCED_RANGE 206u
 
 #define S_OK 0
 #define E_OUTOFMEMORY static_cast<HRESULT>(0x8007000Eu)
 #define E_INVALIDARG static_cast<HRESULT>(0x80070057u)
+
+#define FILE_ATTRIBUTE_DIRECTORY 0x10u
+#define FILE_ATTRIBUTE_NORMAL 0x80u
 
 #define CSIDL_COMMON_APPDATA 0x0023
 #define CSIDL_FLAG_CREATE 0x8000
@@ -84,13 +91,26 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
 int lstrlenA(LPCSTR text);
 LPSTR lstrcpynA(LPSTR dest, LPCSTR src, int capacity);
 
-// Wildcard file search.
+// Wildcard file search. The search text is split at its last separator into folder and
+// pattern; '*' and '?' match case-insensitively (ASCII) and trailing dots and spaces of the
+// pattern are dropped. Names come sorted by their bytes with a-z folded to upper case (names
+// that differ only in case by their own bytes), "." and ".." first. Only cFileName and
+// dwFileAttributes of the record are filled. Errors: 3 for a folder that does not exist, 2
+// when nothing matches, 18 after the last match.
 HANDLE FindFirstFileA(LPCSTR searchText, WIN32_FIND_DATAA* record);
 BOOL FindNextFileA(HANDLE search, WIN32_FIND_DATAA* record);
 BOOL FindClose(HANDLE search);
 
-// Shell folders: only the common application-data folder is known.
+// Shell folders: only the common application-data folder (0x0023, with the creation flag
+// 0x8000) is known, another identifier fails with E_INVALIDARG. Its path is PROGRAMDATA when
+// that is set and absolute, else /var/lib, without a trailing separator. Failures are
+// 0x80070000 | the Windows error (0x80070002 for a missing folder without the flag, 0x80070005
+// for access denied, 0x800700CE for a path beyond 259 characters) and leave path empty.
 HRESULT SHGetFolderPathA(HWND window, int folder, HANDLE token, DWORD flags, LPSTR path);
+
+// The host's profile directory text: an undefined data symbol of the shared library that the
+// host executable exports.
+extern "C" char GszDefProfileDir[];
 
 #endif
 

@@ -1,0 +1,446 @@
+// Listing of a folder and lookup by identifier, on temporary folders. Tests that steer the
+// shared data folder through PROGRAMDATA run on Linux only; those with an explicit folder hold
+// for the platform's own file search too.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "device_info.h"
+#include "platform.h"
+#include "temp_dir.h"
+
+namespace {
+
+// Set by a test just before a call: the next scratch-list-sized array allocation fails.
+bool fail_scratch_list = false;
+
+} // namespace
+
+// The test host's allocator fails the lookup's scratch list on request.
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    if (fail_scratch_list && size == ORVANE_LOOKUP_ENTRIES * ORVANE_PATH_CAPACITY) {
+        fail_scratch_list = false;
+        return nullptr;
+    }
+    try {
+        return ::operator new[](size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+namespace {
+
+constexpr char kUntouched = '#';
+
+// The caller's list block, filled with a sentinel so that every written byte shows.
+class ListBlock {
+public:
+    ListBlock(int entries, int stride)
+        : bytes_(static_cast<size_t>(entries) * stride, kUntouched), stride_(stride),
+          start_(bytes_.data()) {}
+
+    char** list() { return &start_; }
+    int stride() const { return stride_; }
+    char* start() const { return start_; }
+
+    std::string entry(int i) const {
+        const char* p = &bytes_[static_cast<size_t>(i) * stride_];
+        return std::string(p, std::find(p, p + stride_, '\0'));
+    }
+    // Entry i holds a terminated path and nothing after its terminator was written.
+    bool only_path_written(int i) const {
+        const size_t begin = static_cast<size_t>(i) * stride_;
+        const size_t end = begin + stride_;
+        size_t p = begin;
+        while (p < end && bytes_[p] != '\0')
+            ++p;
+        if (p == end)
+            return false;
+        for (++p; p < end; ++p)
+            if (bytes_[p] != kUntouched)
+                return false;
+        return true;
+    }
+    bool untouched(int i) const {
+        for (int k = 0; k < stride_; ++k)
+            if (bytes_[static_cast<size_t>(i) * stride_ + k] != kUntouched)
+                return false;
+        return true;
+    }
+    bool all_untouched() const {
+        for (char c : bytes_)
+            if (c != kUntouched)
+                return false;
+        return true;
+    }
+
+private:
+    std::vector<char> bytes_;
+    int stride_;
+    char* start_;
+};
+
+// A folder as callers write it: ending with a backslash.
+std::string folder_of(const TempDir& dir) {
+    return dir.path().string() + "\\";
+}
+
+TempDir& five_files(TempDir& dir) {
+    for (const char* name : {"e.ini", "c.ini", "a.ini", "d.ini", "b.ini"})
+        dir.write(name, "[DeviceInfo]\n");
+    return dir;
+}
+
+TEST(ReadOrvaneDirectory, CapacityBoundsTheEntriesAndNothingElseIsWritten) {
+    TempDir dir;
+    five_files(dir);
+    const std::string folder = folder_of(dir);
+    const char* names[] = {"a.ini", "b.ini", "c.ini", "d.ini", "e.ini"};
+    struct Case {
+        int32_t capacity;
+        int32_t filled;
+    };
+    for (const Case c : {Case{2, 2}, Case{10, 5}, Case{5, 5}, Case{1, 1}}) {
+        ListBlock block(10, 300);
+        int32_t count = c.capacity;
+        EXPECT_EQ(
+            ReadOrvaneDirectory(folder.c_str(), "*.ini", block.list(), block.stride(), &count),
+            ORVANE_OK);
+        EXPECT_EQ(count, c.filled) << "capacity " << c.capacity;
+        for (int i = 0; i < c.filled; ++i) {
+            EXPECT_EQ(block.entry(i), folder + names[i]) << "capacity " << c.capacity;
+            EXPECT_TRUE(block.only_path_written(i)) << "entry " << i;
+        }
+        for (int i = c.filled; i < 10; ++i)
+            EXPECT_TRUE(block.untouched(i)) << "capacity " << c.capacity << ", entry " << i;
+    }
+}
+
+TEST(ReadOrvaneDirectory, TheCallersVariableIsReadNotChanged) {
+    TempDir dir;
+    five_files(dir);
+    ListBlock block(5, 261);
+    char* const start = block.start();
+    int32_t count = 5;
+    ReadOrvaneDirectory(folder_of(dir).c_str(), "*", block.list(), block.stride(), &count);
+    EXPECT_EQ(*block.list(), start);
+    EXPECT_EQ(count, 5); // ".", ".." and the first three files
+    EXPECT_EQ(block.entry(2), folder_of(dir) + "a.ini");
+}
+
+TEST(ReadOrvaneDirectory, FolderIsUsedVerbatim) {
+    TempDir dir;
+    dir.write("data1.ini", "");
+    dir.write("data2.ini", "");
+    dir.write("data3.txt", "");
+    dir.write("other.ini", "");
+    // No trailing backslash: the search text is "...\data*.ini", and folder and name run
+    // together in the listed paths.
+    const std::string folder = dir.path().string() + "\\data";
+    ListBlock block(4, 261);
+    int32_t count = 4;
+    EXPECT_EQ(ReadOrvaneDirectory(folder.c_str(), "*.ini", block.list(), block.stride(), &count),
+              ORVANE_OK);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(block.entry(0), folder + "data1.ini");
+    EXPECT_EQ(block.entry(1), folder + "data2.ini");
+}
+
+TEST(ReadOrvaneDirectory, NothingToListGivesCountZero) {
+    TempDir dir;
+    dir.write("a.ini", "");
+    struct Case {
+        std::string folder;
+        const char* pattern;
+    };
+    const Case cases[] = {
+        {folder_of(dir) + "missing\\", "*"},
+        {folder_of(dir), "*.txt"},
+        {folder_of(dir) + "a.ini\\", "*"},
+    };
+    for (const Case& c : cases) {
+        ListBlock block(3, 261);
+        int32_t count = 3;
+        EXPECT_EQ(
+            ReadOrvaneDirectory(c.folder.c_str(), c.pattern, block.list(), block.stride(), &count),
+            ORVANE_OK);
+        EXPECT_EQ(count, 0) << c.folder << c.pattern;
+        EXPECT_TRUE(block.all_untouched()) << c.folder << c.pattern;
+    }
+}
+
+TEST(ReadOrvaneDirectory, CapacityBelowOneListsNothing) {
+    TempDir dir;
+    five_files(dir);
+    for (const int32_t capacity : {0, -1, INT32_MIN}) {
+        ListBlock block(2, 261);
+        int32_t count = capacity;
+        EXPECT_EQ(ReadOrvaneDirectory(folder_of(dir).c_str(), "*.ini", block.list(), block.stride(),
+                                      &count),
+                  ORVANE_OK);
+        EXPECT_EQ(count, 0) << capacity;
+        EXPECT_TRUE(block.all_untouched()) << capacity;
+    }
+}
+
+// A path that does not fit its entry takes none: cut, it would name another file.
+TEST(ReadOrvaneDirectory, PathsBeyondTheStrideAreSkipped) {
+    TempDir dir;
+    dir.write("a.ini", "");
+    dir.write("bbbbbbbbbb.ini", "");
+    dir.write("c.ini", "");
+    const std::string folder = folder_of(dir);
+    const int exact = static_cast<int>(folder.size() + std::strlen("a.ini") + 1);
+    struct Case {
+        int32_t stride;
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        {exact, {"a.ini", "c.ini"}},
+        {exact - 1, {}},
+        {exact + 9, {"a.ini", "bbbbbbbbbb.ini", "c.ini"}},
+        {0, {}},
+        {-exact, {}},
+    };
+    for (const Case& c : cases) {
+        const int stride = c.stride > 0 ? c.stride : exact;
+        ListBlock block(4, stride);
+        int32_t count = 4;
+        EXPECT_EQ(ReadOrvaneDirectory(folder.c_str(), "*.ini", block.list(), c.stride, &count),
+                  ORVANE_OK);
+        ASSERT_EQ(count, static_cast<int32_t>(c.listed.size())) << "stride " << c.stride;
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(block.entry(i), folder + c.listed[i]) << "stride " << c.stride;
+            EXPECT_TRUE(block.only_path_written(i)) << "stride " << c.stride;
+        }
+        for (int i = count; i < 4; ++i)
+            EXPECT_TRUE(block.untouched(i)) << "stride " << c.stride << ", entry " << i;
+    }
+}
+
+// Texts beyond 260 characters list nothing rather than search a cut text, which here would
+// still find the folder's files.
+TEST(ReadOrvaneDirectory, OverlongSearchTextsListNothing) {
+    TempDir dir;
+    dir.write("a.ini", "");
+    const std::string folder = folder_of(dir);
+    std::string long_folder = folder;
+    while (long_folder.size() <= 260)
+        long_folder += ".\\";
+    struct Case {
+        std::string folder;
+        std::string pattern;
+    };
+    const Case cases[] = {
+        {long_folder, "*"},
+        {folder, std::string(300, '*')},
+        {folder, std::string(260 - folder.size(), '*') + "x"},
+    };
+    for (const Case& c : cases) {
+        ListBlock block(3, 600);
+        int32_t count = 3;
+        EXPECT_EQ(ReadOrvaneDirectory(c.folder.c_str(), c.pattern.c_str(), block.list(),
+                                      block.stride(), &count),
+                  ORVANE_OK);
+        EXPECT_EQ(count, 0) << c.folder.size() << " + " << c.pattern.size();
+        EXPECT_TRUE(block.all_untouched());
+    }
+    // Exactly 260 characters still search.
+    ListBlock block(3, 600);
+    int32_t count = 3;
+    const std::string pattern = std::string(260 - folder.size(), '*');
+    EXPECT_EQ(
+        ReadOrvaneDirectory(folder.c_str(), pattern.c_str(), block.list(), block.stride(), &count),
+        ORVANE_OK);
+    EXPECT_EQ(count, 3);
+}
+
+TEST(OrvanePath, FailedScratchListIsReportedAndPathUntouched) {
+    char path[ORVANE_PATH_CAPACITY];
+    std::memset(path, kUntouched, sizeof path);
+    fail_scratch_list = true;
+    EXPECT_EQ(OrvanePath(12, path), ORVANE_OUT_OF_MEMORY);
+    EXPECT_FALSE(fail_scratch_list) << "the scratch list was not obtained as one block";
+    fail_scratch_list = false;
+    for (char c : path)
+        ASSERT_EQ(c, kUntouched);
+}
+
+#ifndef _WIN32
+
+// Points PROGRAMDATA at a folder for one test.
+class ProgramData {
+public:
+    explicit ProgramData(const std::string& value) {
+        const char* old = std::getenv("PROGRAMDATA");
+        had_ = old != nullptr;
+        if (had_)
+            old_ = old;
+        setenv("PROGRAMDATA", value.c_str(), 1);
+    }
+    ~ProgramData() {
+        if (had_)
+            setenv("PROGRAMDATA", old_.c_str(), 1);
+        else
+            unsetenv("PROGRAMDATA");
+    }
+    ProgramData(const ProgramData&) = delete;
+    ProgramData& operator=(const ProgramData&) = delete;
+
+private:
+    bool had_;
+    std::string old_;
+};
+
+// A shared data folder under a temporary application-data folder.
+class SharedFolder : public ::testing::Test {
+protected:
+    SharedFolder()
+        : scope_(root_.path().string()),
+          prefix_(root_.path().string() + GszDefProfileDir + "Orvane\\"),
+          files_(root_.path() / "OrvaneTestHost" / "Orvane") {
+        std::filesystem::create_directories(files_);
+    }
+
+    // Writes a device file into the shared data folder.
+    void device(const std::string& name, const std::string& bytes) {
+        root_.write("OrvaneTestHost/Orvane/" + name, bytes);
+    }
+    std::string listed(const std::string& name) const { return prefix_ + name; }
+
+    TempDir root_;
+    ProgramData scope_;
+    std::string prefix_;
+    std::filesystem::path files_;
+};
+
+std::string with_id(int id) {
+    return "[DeviceInfo]\nDeviceName=Unit\nDeviceID=" + std::to_string(id) + "\n";
+}
+
+TEST_F(SharedFolder, DefaultsListTheDeviceFilesOfTheSharedFolder) {
+    device("NRX7070 QX2.ini", with_id(2));
+    device("NRX7070 QX1.ini", with_id(1));
+    device("nrx7070 qx3.ini", with_id(3));
+    device("NRX7070 QY4.ini", with_id(4));
+    device("NRX7070QX5.ini", with_id(5));
+    device("readme.txt", "");
+    ListBlock block(8, ORVANE_PATH_CAPACITY);
+    int32_t count = 8;
+    EXPECT_EQ(ReadOrvaneDirectory("", "", block.list(), block.stride(), &count), ORVANE_OK);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(block.entry(0), listed("NRX7070 QX1.ini"));
+    EXPECT_EQ(block.entry(1), listed("NRX7070 QX2.ini"));
+    EXPECT_EQ(block.entry(2), listed("nrx7070 qx3.ini"));
+    // NULL texts select the defaults too.
+    count = 8;
+    EXPECT_EQ(ReadOrvaneDirectory(nullptr, nullptr, block.list(), block.stride(), &count),
+              ORVANE_OK);
+    EXPECT_EQ(count, 3);
+}
+
+TEST_F(SharedFolder, LookupFindsTheFileOfAnIdentifier) {
+    device("NRX7070 QX-a.ini", with_id(7));
+    device("NRX7070 QX-b.ini", with_id(12));
+    device("NRX7070 QX-c.ini", with_id(30));
+    char path[ORVANE_PATH_CAPACITY];
+    ASSERT_EQ(OrvanePath(12, path), ORVANE_OK);
+    EXPECT_EQ(std::string(path), listed("NRX7070 QX-b.ini"));
+    // The path names the file for the queries.
+    char name[128];
+    OrvaneDeviceName(path, name);
+    EXPECT_STREQ(name, "Unit");
+}
+
+TEST_F(SharedFolder, FirstFileInSearchOrderWinsAndOnlyDeviceFilesCount) {
+    device("AAA.ini", with_id(12));
+    device("NRX7070 QX-b.ini", with_id(12));
+    device("NRX7070 QX-a.ini", with_id(12));
+    char path[ORVANE_PATH_CAPACITY];
+    ASSERT_EQ(OrvanePath(12, path), ORVANE_OK);
+    EXPECT_EQ(std::string(path), listed("NRX7070 QX-a.ini"));
+}
+
+TEST_F(SharedFolder, MinusOneFindsTheFirstFileWithoutAnIdentifier) {
+    device("NRX7070 QX1.ini", with_id(5));
+    device("NRX7070 QX2.ini", "[DeviceInfo]\nDeviceName=No id\n");
+    device("NRX7070 QX3.ini", "[Other]\nDeviceID=9\n");
+    char path[ORVANE_PATH_CAPACITY];
+    ASSERT_EQ(OrvanePath(-1, path), ORVANE_OK);
+    EXPECT_EQ(std::string(path), listed("NRX7070 QX2.ini"));
+}
+
+TEST_F(SharedFolder, NoMatchReturnsTwoAndLeavesPathUntouched) {
+    char path[ORVANE_PATH_CAPACITY];
+    std::memset(path, kUntouched, sizeof path);
+    EXPECT_EQ(OrvanePath(12, path), ORVANE_NOT_FOUND); // empty folder
+    device("NRX7070 QX1.ini", with_id(5));
+    device("other.ini", with_id(12));
+    EXPECT_EQ(OrvanePath(12, path), ORVANE_NOT_FOUND);
+    for (char c : path)
+        ASSERT_EQ(c, kUntouched);
+}
+
+TEST_F(SharedFolder, OnlyTheFirstThousandFilesAreExamined) {
+    for (int i = 0; i < 1001; ++i) {
+        const int id = i == 999 ? 7 : i == 1000 ? 8 : 0;
+        device("NRX7070 QX" + std::to_string(10000 + i) + ".ini", with_id(id));
+    }
+    char path[ORVANE_PATH_CAPACITY];
+    ASSERT_EQ(OrvanePath(7, path), ORVANE_OK);
+    EXPECT_EQ(std::string(path), listed("NRX7070 QX10999.ini"));
+    EXPECT_EQ(OrvanePath(8, path), ORVANE_NOT_FOUND);
+}
+
+TEST_F(SharedFolder, OverlongSharedFolderPathsAreSkipped) {
+    // The shared folder and a name of 260 characters fit; one more does not.
+    const std::string stem = "NRX7070 QX";
+    const size_t fits = 260 - prefix_.size() - stem.size();
+    device(stem + std::string(fits, 'a'), with_id(3));
+    device(stem + std::string(fits + 1, 'b'), with_id(3));
+    ListBlock block(3, 600);
+    int32_t count = 3;
+    EXPECT_EQ(ReadOrvaneDirectory("", "", block.list(), block.stride(), &count), ORVANE_OK);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(block.entry(0), listed(stem + std::string(fits, 'a')));
+    EXPECT_TRUE(block.untouched(1));
+}
+
+// A failing application-data folder query: its code passes through untouched, nothing listed
+// and no file read.
+TEST(SharedFolderQuery, FailureIsPassedOn) {
+    TempDir dir;
+    const std::string blocker = dir.write("file", "");
+    ProgramData scope(blocker + "/programdata");
+    const OrvaneStatus path_not_found = 0x80070003u;
+
+    ListBlock block(3, 261);
+    int32_t count = 3;
+    EXPECT_EQ(ReadOrvaneDirectory("", "*", block.list(), block.stride(), &count), path_not_found);
+    EXPECT_EQ(count, 3);
+    EXPECT_TRUE(block.all_untouched());
+
+    char path[ORVANE_PATH_CAPACITY];
+    std::memset(path, kUntouched, sizeof path);
+    EXPECT_EQ(OrvanePath(-1, path), path_not_found);
+    for (char c : path)
+        ASSERT_EQ(c, kUntouched);
+
+    // An explicit folder needs no query.
+    count = 3;
+    EXPECT_EQ(
+        ReadOrvaneDirectory(folder_of(dir).c_str(), "*", block.list(), block.stride(), &count),
+        ORVANE_OK);
+    EXPECT_EQ(count, 3);
+}
+
+#endif
+
+} // namespace
