@@ -2,7 +2,6 @@
 // listing of device files mistakes it for one.
 #include "replace_file.h"
 
-#include <atomic>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -57,44 +56,33 @@ char* append(char* p, const char* text, size_t size) {
     return p;
 }
 
-char* append_hex(char* p, uint32_t n) {
-    for (int shift = 28; shift >= 0; shift -= 4)
-        *p++ = "0123456789abcdef"[(n >> shift) & 0xF];
-    return p;
-}
-
-// ".NAME.PID.SERIAL.tmp", the name cut so that the whole stays well below NAME_MAX.
-void temporary_name(char* out, const char* name, uint32_t serial) {
+// ".NAME.~tmp", the name cut so that the whole stays within NAME_MAX. Writers hold the folder's
+// lock while the file exists, so one name per file serves, and whatever a killed writer left
+// behind is replaced by the next write rather than piling up.
+void temporary_name(char* out, const char* name) {
     size_t length = 0;
-    while (name[length] != '\0' && length < 200)
+    while (name[length] != '\0' && length < 240)
         ++length;
     char* p = out;
     *p++ = '.';
     p = append(p, name, length);
-    *p++ = '.';
-    p = append_hex(p, static_cast<uint32_t>(getpid()));
-    *p++ = '.';
-    p = append_hex(p, serial);
-    p = append(p, ".tmp", 4);
+    p = append(p, ".~tmp", 5);
     *p = '\0';
 }
-
-std::atomic<uint32_t> serial{0};
 
 } // namespace
 
 bool replace_file(int dir_fd, const char* name, int old_fd, const struct stat* old,
                   const Splice* splices, int count) {
     char temp[256];
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary_name(temp, name, serial.fetch_add(1));
-        // A new file gets the usual permissions (umask applied); a replaced one keeps its own.
+    temporary_name(temp, name);
+    unlinkat(dir_fd, temp, 0);
+    // A new file gets the usual permissions (umask applied); a replaced one keeps its own.
+    int fd;
+    do
         fd = openat(dir_fd, temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                     old != nullptr ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST && errno != EINTR)
-            break;
-    }
+    while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         SetLastError(windows_error(errno, nullptr));
         return false;

@@ -25,9 +25,9 @@ struct Splice {
 };
 
 // Writes the old file's bytes (old_fd, or none when -1) with the splices applied, sorted and
-// apart, into a new temporary file in the folder dir_fd, flushes it to disk, renames it over
-// name keeping the old file's permissions and owner, and flushes the folder. The temporary file
-// is removed on every failure; returns false with the last error set.
+// apart, into a temporary file in the folder dir_fd (the caller holds the folder's lock), flushes
+// it to disk, renames it over name keeping the old file's permissions and owner, and flushes the
+// folder. The temporary file is removed on every failure; returns false with the last error set.
 bool replace_file(int dir_fd, const char* name, int old_fd, const struct stat* old,
                   const Splice* splices, int count);
 
