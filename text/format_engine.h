@@ -48,8 +48,9 @@ inline int32_t IntegerPrecision(const FormatDirective& d) {
 
 // Zero has no digit of its own; when its sign or prefix takes all of a positive precision it
 // still shows its '0' after them rather than vanishing.
-inline bool ZeroNeedsDigit(uint32_t value, int32_t precision, int32_t prefixLength) {
-    return value == 0 && precision > 0 && precision <= prefixLength;
+// 1 if so, else 0, without branches: signed zeros are common in real data.
+inline int32_t ZeroNeedsDigit(uint32_t value, int32_t precision, int32_t prefixLength) {
+    return (value == 0) & (precision > 0) & (precision <= prefixLength);
 }
 
 // Flags, '0', digits, '*', '.' and 'l': what may come between '%' and the conversion.
@@ -144,18 +145,19 @@ ORVANE_ALWAYS_INLINE inline int32_t FormatEngine(char* buffer, const char* forma
             // Branch-free sign: signed values of either sign are common and would otherwise
             // cost a mispredicted branch each.
             int32_t value = va_arg(arguments, int32_t);
-            uint32_t negative = static_cast<uint32_t>(value) >> 31;
-            uint32_t magnitude =
-                negative != 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-            char positiveSign = d.plusSign != 0 ? '+' : d.spaceSign != 0 ? ' ' : '\0';
-            char sign = negative != 0 ? '-' : positiveSign;
-            int32_t signLength = sign != '\0' ? 1 : 0;
+            uint32_t negativeMask = 0u - (static_cast<uint32_t>(value) >> 31); // all ones if < 0
+            uint32_t magnitude = (static_cast<uint32_t>(value) ^ negativeMask) - negativeMask;
+            uint32_t positiveSign = d.plusSign != 0 ? '+' : d.spaceSign != 0 ? ' ' : '\0';
+            uint32_t sign = positiveSign ^ ((positiveSign ^ '-') & negativeMask);
+            int32_t signLength = sign != 0 ? 1 : 0;
             d.precision = IntegerPrecision(d);
-            int32_t length = DecimalDigitCount(magnitude) +
-                             (ZeroNeedsDigit(magnitude, d.precision, signLength) ? 1 : 0);
+            int32_t length =
+                DecimalDigitCount(magnitude) + ZeroNeedsDigit(magnitude, d.precision, signLength);
             out = PadBeforePrefix(&d, out, signLength, length);
-            // Rewriting the byte when there is no sign keeps a text being appended to in place.
-            *out = signLength != 0 ? sign : *out;
+            // Without a sign the byte is rewritten unchanged, which keeps a text that is being
+            // appended to in place.
+            uint32_t kept = static_cast<unsigned char>(*out);
+            *out = static_cast<char>(kept ^ ((kept ^ sign) & (0u - signLength)));
             out += signLength;
             out = EmitField(&d, out, length, '0',
                             [magnitude, length](char* at) { WriteDecimal(at, magnitude, length); });
@@ -177,11 +179,10 @@ ORVANE_ALWAYS_INLINE inline int32_t FormatEngine(char* buffer, const char* forma
             // With '#' a '0' goes before the digits; octal digits never begin with '0', so it
             // always does, and zero becomes "0".
             int32_t length = OctalDigitCount(value) + (d.alternate != 0 ? 1 : 0);
-            out = EmitField(&d, out, length, '0', [value, length](char* at) {
-                char* first = OctalDigitsBefore(at + length, value);
-                if (first != at)
-                    *at = '0';
-            });
+            // The '#' zero is a leading zero digit: writing one digit more than the value has
+            // puts it there.
+            out = EmitField(&d, out, length, '0',
+                            [value, length](char* at) { WriteOctal(at, value, length); });
             break;
         }
 
@@ -192,7 +193,7 @@ ORVANE_ALWAYS_INLINE inline int32_t FormatEngine(char* buffer, const char* forma
             const char* letters = d.conversion == 'x' ? kLowerHex : kUpperHex;
             int32_t length = HexDigitCount(value);
             if (d.alternate != 0) {
-                bool zeroDigit = ZeroNeedsDigit(value, d.precision, 2);
+                int32_t zeroDigit = ZeroNeedsDigit(value, d.precision, 2);
                 out = PadBeforePrefix(&d, out, 2, length + zeroDigit);
                 *out++ = '0';
                 *out++ = d.conversion;
@@ -202,7 +203,7 @@ ORVANE_ALWAYS_INLINE inline int32_t FormatEngine(char* buffer, const char* forma
                 }
             }
             out = EmitField(&d, out, length, '0', [value, length, letters](char* at) {
-                HexDigitsBefore(at + length, value, letters);
+                WriteHex(at, value, length, letters);
             });
             break;
         }

@@ -1,6 +1,5 @@
-// Digit texts of the integer conversions. Each is counted first and then written backwards
-// from its end, least significant digit first, so that it can go straight to its place in
-// the output. Zero has no digits.
+// Digit texts of the integer conversions. Each is counted first and then written least
+// significant digit first straight into its place in the output. Zero has no digits.
 #ifndef ORVANE_INTEGER_DIGITS_H
 #define ORVANE_INTEGER_DIGITS_H
 
@@ -41,56 +40,88 @@ inline int32_t OctalDigitCount(uint32_t v) {
 // A length beyond the digits of v writes leading zeros ('0' for the value 0 and length 1).
 inline void WriteDecimal(char* at, uint32_t v, int32_t length) {
     char* p = at + length;
+    auto pair = [&p, &v]() {
+        p -= 2;
+        memcpy(p, kDecimalPairs + 2 * (v % 100), 2);
+        v /= 100;
+    };
     switch (length) {
     case 10:
-    case 9:
-        p -= 2;
-        memcpy(p, kDecimalPairs + 2 * (v % 100), 2);
-        v /= 100;
+        pair();
         // fall through
     case 8:
-    case 7:
-        p -= 2;
-        memcpy(p, kDecimalPairs + 2 * (v % 100), 2);
-        v /= 100;
+        pair();
         // fall through
     case 6:
-    case 5:
-        p -= 2;
-        memcpy(p, kDecimalPairs + 2 * (v % 100), 2);
-        v /= 100;
+        pair();
         // fall through
     case 4:
-    case 3:
-        p -= 2;
-        memcpy(p, kDecimalPairs + 2 * (v % 100), 2);
-        v /= 100;
+        pair();
         // fall through
     case 2:
+        pair();
+        return;
+    case 9:
+        pair();
+        // fall through
+    case 7:
+        pair();
+        // fall through
+    case 5:
+        pair();
+        // fall through
+    case 3:
+        pair();
+        // fall through
     case 1:
-        break;
-    default:
+        *--p = static_cast<char>('0' + v);
         return;
     }
-    if (p - at == 2)
-        memcpy(at, kDecimalPairs + 2 * v, 2);
-    else if (p - at == 1)
-        *at = static_cast<char>('0' + v);
 }
 
-// letters is "0123456789abcdef" or "0123456789ABCDEF".
-inline char* HexDigitsBefore(char* end, uint32_t v, const char* letters) {
-    char* p = end;
-    for (; v != 0; v >>= 4)
-        *--p = letters[v & 15];
-    return p;
+// The length lowest hexadecimal digits of v at at, straight-line code chosen by the length
+// (at most 8). letters is "0123456789abcdef" or "0123456789ABCDEF".
+inline void WriteHex(char* at, uint32_t v, int32_t length, const char* letters) {
+    switch (length) {
+    case 8:
+        at[7] = letters[v & 15];
+        v >>= 4;
+        // fall through
+    case 7:
+        at[6] = letters[v & 15];
+        v >>= 4;
+        // fall through
+    case 6:
+        at[5] = letters[v & 15];
+        v >>= 4;
+        // fall through
+    case 5:
+        at[4] = letters[v & 15];
+        v >>= 4;
+        // fall through
+    case 4:
+        at[3] = letters[v & 15];
+        v >>= 4;
+        // fall through
+    case 3:
+        at[2] = letters[v & 15];
+        v >>= 4;
+        // fall through
+    case 2:
+        at[1] = letters[v & 15];
+        v >>= 4;
+        // fall through
+    case 1:
+        at[0] = letters[v & 15];
+    }
 }
 
-inline char* OctalDigitsBefore(char* end, uint32_t v) {
-    char* p = end;
-    for (; v != 0; v >>= 3)
-        *--p = static_cast<char>('0' + (v & 7));
-    return p;
+// The length lowest octal digits of v at at (a length beyond the digits gives leading zeros).
+inline void WriteOctal(char* at, uint32_t v, int32_t length) {
+    for (int32_t i = length - 1; i >= 0; --i) {
+        at[i] = static_cast<char>('0' + (v & 7));
+        v >>= 3;
+    }
 }
 
 #endif
