@@ -281,6 +281,23 @@ TEST(Lsprintf, FloatingPointArgumentsAmongOthers) {
         CheckCase(c);
 }
 
+// Texts around the lengths where copying changes method, plain and within a field.
+TEST(Lsprintf, TextsOfEveryLength) {
+    const std::string alphabet = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (size_t n : {0, 1, 15, 16, 17, 31, 32, 33, 62}) {
+        const std::string t = alphabet.substr(0, n);
+        const FormatCase cases[] = {
+            {ROW("%s|", t.c_str()), t + "|", kLength},
+            {ROW("<%s>%s", t.c_str(), t.c_str()), "<" + t + ">" + t, kLength},
+            {ROW("%40s|", t.c_str()), std::string(n < 40 ? 40 - n : 0, ' ') + t + "|", kLength},
+            {ROW("%.16s|", t.c_str()), t.substr(0, 16) + "|", kLength},
+        };
+        SCOPED_TRACE(n);
+        for (const FormatCase& c : cases)
+            CheckCase(c);
+    }
+}
+
 TEST(Lsprintf, HighBytesInTheFormatAreCopied) {
     std::string format;
     for (int b = 1; b < 256; ++b)
@@ -312,6 +329,11 @@ TEST(Lsprintf, AppendsToTheTextAlreadyInTheBuffer) {
     std::strcpy(buffer, "abc");
     EXPECT_EQ(lsprintf(buffer, "%3s|", buffer), 4);
     EXPECT_STREQ(buffer, "abc|");
+    // a text longer than the first bytes that are copied one at a time
+    const std::string longText = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::strcpy(buffer, longText.substr(0, 20).c_str());
+    EXPECT_EQ(lsprintf(buffer, "%s\n%s", buffer, "tail"), 25);
+    EXPECT_EQ(std::string(buffer), longText.substr(0, 20) + "\ntail");
     // conversions that write nothing before the text leave it intact
     std::strcpy(buffer, "xyz");
     EXPECT_EQ(lsprintf(buffer, "%.0d%.0u%.0x%c%s|", 0, 0, 0, 0, buffer), 4);

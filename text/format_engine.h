@@ -65,6 +65,22 @@ constexpr ByteSet MakeByteSet(const char* members) {
 }
 constexpr ByteSet kStartsDirectiveField = MakeByteSet("-+ #$0123456789*.l");
 
+// Copies a text without its terminator and returns the position after it. Short texts go
+// byte by byte in the same pass that finds their end; the rest of a long one is measured and
+// moved by the C library, many bytes at a time. The text may begin exactly at out.
+inline char* CopyText(char* out, const char* text) {
+    for (int32_t i = 0; i < 16; ++i) {
+        char c = text[i];
+        if (c == '\0')
+            return out + i;
+        out[i] = c;
+    }
+    size_t rest = strlen(text + 16);
+    if (text != out)
+        memmove(out + 16, text + 16, rest);
+    return out + 16 + rest;
+}
+
 const char kNullText[] = "(null)";
 const char kLowerHex[] = "0123456789abcdef";
 const char kUpperHex[] = "0123456789ABCDEF";
@@ -227,6 +243,11 @@ ORVANE_ALWAYS_INLINE inline int32_t FormatEngine(char* buffer, const char* forma
                 text = kNullText;
             if (d.precision == -1)
                 d.precision = 0;
+            if (d.width <= 0 && d.precision == 0) {
+                // No fill and no cut, the usual case: the text is copied as it is scanned.
+                out = CopyText(out, text);
+                break;
+            }
             int32_t length = lstrlenA(text);
             int32_t p = d.precision < length ? d.precision : length;
             if (p != 0 && p < length) {
