@@ -1,5 +1,5 @@
-// The digit loop runs in integers; its digits must be those of the double loop it replaces:
-// d = trunc(x), x = (x - d) * 10, each operation rounded on its own.
+// The digit loop runs in integers and the normalisation picks its steps from thresholds; both
+// must give exactly what the step-by-step double arithmetic gives.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "decimal_digits.h"
+#include "power_of_ten.h"
 
 namespace {
 
@@ -75,6 +76,89 @@ TEST(GenerateDigits, CountAndCap) {
     EXPECT_STREQ(record.digits, (DoubleLoopDigits(1.0 / 3 * 3 + 2.0 / 3) + "0000000").c_str());
     EXPECT_EQ(GenerateDigits(&record, 0.0, 23), 23);
     EXPECT_STREQ(record.digits, "00000000000000000000000");
+}
+
+// The normalisation step by step: each test once, in this order, on the value the steps before
+// it left.
+double CascadeNormalise(double x, int32_t* pointPosition) {
+    const double* T = PowersOfTen.positive;
+    const double* R = PowersOfTen.reciprocal;
+    if (x == 0)
+        return x;
+    if (x >= 1) {
+        for (int k = 8; k >= 1; --k) {
+            if (x >= T[k]) {
+                x = x * R[k];
+                *pointPosition += 1 << k;
+            }
+        }
+        if (x >= T[0]) {
+            x = R[0] * x;
+            *pointPosition += 1;
+        }
+    } else {
+        for (int k = 8; k >= 0; --k) {
+            if (x <= R[k]) {
+                x = x * T[k];
+                *pointPosition -= 1 << k;
+            }
+        }
+        if (x < 1) {
+            x = x * 10.0;
+            *pointPosition -= 1;
+        }
+    }
+    return x;
+}
+
+double FromBits(uint64_t bits) {
+    double x;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
+uint64_t ToBits(double x) {
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+void ExpectSameNormalisation(double x) {
+    DecimalDigits record{};
+    record.pointPosition = 1;
+    int32_t expectedPosition = 1;
+    const double expected = CascadeNormalise(x, &expectedPosition);
+    const double got = NormaliseDecimal(&record, x);
+    ASSERT_EQ(ToBits(got), ToBits(expected)) << std::hexfloat << x;
+    ASSERT_EQ(record.pointPosition, expectedPosition) << std::hexfloat << x;
+}
+
+TEST(NormaliseDecimal, MatchesTheCascade) {
+    // Where the steps change: a few units either side of every power of ten, the smallest and
+    // largest doubles, and the values that normalise to exactly 10.
+    for (int e = -330; e <= 308; ++e) {
+        const double p = std::pow(10.0, e);
+        if (p == 0)
+            continue;
+        for (int d = -4; d <= 4; ++d)
+            ExpectSameNormalisation(FromBits(ToBits(p) + d));
+    }
+    const double specials[] = {0.0,  DBL_MIN, DBL_MAX,           DBL_TRUE_MIN,      1.0,     10.0,
+                               1e28, 1e60,    99.99999999999999, 9999999999.999998, 0.99999, 0.375};
+    for (double x : specials)
+        ExpectSameNormalisation(x);
+
+    // Every finite positive double as likely as any other, and values of every magnitude.
+    std::mt19937_64 rng(2026);
+    for (int i = 0; i < 300000; ++i) {
+        const double x = FromBits(rng() >> 1);
+        if (std::isfinite(x))
+            ExpectSameNormalisation(x);
+    }
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-20, 25);
+    for (int i = 0; i < 300000; ++i)
+        ExpectSameNormalisation(mantissa(rng) * std::pow(10.0, exponent(rng)));
 }
 
 } // namespace

@@ -1,9 +1,80 @@
 // Normalisation, rounding and digit generation of the floating-point layouts.
 #include "decimal_digits.h"
 
+#include <math.h>
 #include <string.h>
 
 #include "power_of_ten.h"
+
+// The steps k = 3, 2, 1, 0 of the cascade are a binary search for a shift from 0 to 15, and that
+// shift never falls as x grows (a step taken adds more than all the later steps can). So it is
+// the number of these thresholds that x reaches: the least doubles for which the four rounded
+// steps give shifts 1 to 15. They are the powers of ten except where the rounded products
+// reach 10 a unit below one (1e6 and 1e14). The cascade's own multiplications then follow, in
+// its order, with a factor of 1 (exact) for each step not taken, so no branch depends on the
+// digits of x.
+static constexpr double kLargeThreshold[17] = {
+    0.0, // shift 0: every x
+    0x1.4000000000000p+3,
+    0x1.9000000000000p+6,
+    0x1.f400000000000p+9,
+    0x1.3880000000000p+13,
+    0x1.86a0000000000p+16,
+    0x1.e847fffffffffp+19,
+    0x1.312d000000000p+23,
+    0x1.7d78400000000p+26,
+    0x1.dcd6500000000p+29,
+    0x1.2a05f20000000p+33,
+    0x1.74876e8000000p+36,
+    0x1.d1a94a2000000p+39,
+    0x1.2309ce5400000p+43,
+    0x1.6bcc41e8fffffp+46,
+    0x1.c6bf526340000p+49,
+    HUGE_VAL, // no shift 16
+};
+
+// For values below 1 the four steps k = 3, 2, 1, 0 give a shift that never grows as x grows:
+// the number of these thresholds that x is at most, the greatest doubles for which the steps
+// give shifts 1 to 15 (the reciprocal powers of ten, or a unit above them for 1e-7, 1e-11 and
+// 1e-13).
+static constexpr double kSmallThreshold[17] = {
+    HUGE_VAL, // shift 0: every x
+    0x1.999999999999ap-4,
+    0x1.47ae147ae147bp-7,
+    0x1.0624dd2f1a9fcp-10,
+    0x1.a36e2eb1c432dp-14,
+    0x1.4f8b588e368f1p-17,
+    0x1.0c6f7a0b5ed8dp-20,
+    0x1.ad7f29abcaf49p-24,
+    0x1.5798ee2308c3ap-27,
+    0x1.12e0be826d695p-30,
+    0x1.b7cdfd9d7bdbbp-34,
+    0x1.5fd7fe1796496p-37,
+    0x1.19799812dea11p-40,
+    0x1.c25c268497683p-44,
+    0x1.6849b86a12b9bp-47,
+    0x1.203af9ee75616p-50,
+    0.0, // no shift 16
+};
+
+// Factor of step k when taken (index 1) and when not (index 0).
+static constexpr double kLargeFactor[4][2] = {{1.0, 1e-1}, {1.0, 1e-2}, {1.0, 1e-4}, {1.0, 1e-8}};
+static constexpr double kSmallFactor[4][2] = {{1.0, 1e1}, {1.0, 1e2}, {1.0, 1e4}, {1.0, 1e8}};
+
+// floor(n * log10(2)) for n from 0 to 60, as the start of the threshold search.
+static inline int32_t DecimalDigitsOfBinade(int32_t n) {
+    return (n * 1233) >> 12;
+}
+
+static inline int32_t BinaryExponent(double x) {
+    uint64_t bits;
+    memcpy(&bits, &x, sizeof bits);
+    return static_cast<int32_t>((bits >> 52) & 0x7FF) - 1023;
+}
+
+static inline int32_t Clamp(int32_t v, int32_t lo, int32_t hi) {
+    return v < lo ? lo : v > hi ? hi : v;
+}
 
 double NormaliseDecimal(DecimalDigits* record, double x) {
     if (x == 0)
@@ -12,23 +83,38 @@ double NormaliseDecimal(DecimalDigits* record, double x) {
     const double* R = PowersOfTen.reciprocal;
     int32_t shift = 0;
     if (x >= 1) {
-        for (int k = 8; k >= 1; --k) {
+        if (x < 10) // no step applies
+            return x;
+        for (int k = 8; k >= 4; --k) {
             if (x >= T[k]) {
                 x = x * R[k];
                 shift += 1 << k;
             }
         }
-        if (x >= T[0]) {
-            x = R[0] * x;
-            shift += 1;
-        }
+        // x lies in [2^e, 2^(e+1)), so its shift is the estimate or one more.
+        const int32_t e = Clamp(DecimalDigitsOfBinade(Clamp(BinaryExponent(x), 0, 60)), 0, 15);
+        const int32_t s = e + (x >= kLargeThreshold[e + 1]);
+        x = x * kLargeFactor[3][s >> 3];
+        x = x * kLargeFactor[2][(s >> 2) & 1];
+        x = x * kLargeFactor[1][(s >> 1) & 1];
+        x = kLargeFactor[0][s & 1] * x;
+        shift += s;
     } else {
-        for (int k = 8; k >= 0; --k) {
+        for (int k = 8; k >= 4; --k) {
             if (x <= R[k]) {
                 x = x * T[k];
                 shift -= 1 << k;
             }
         }
+        // x lies in [2^e, 2^(e+1)) with e < 0: its shift is the estimate or one more.
+        const int32_t n = Clamp(-(BinaryExponent(x) + 1), 0, 60);
+        const int32_t e = Clamp(DecimalDigitsOfBinade(n), 0, 15);
+        const int32_t s = e + (x <= kSmallThreshold[e + 1]);
+        x = x * kSmallFactor[3][s >> 3];
+        x = x * kSmallFactor[2][(s >> 2) & 1];
+        x = x * kSmallFactor[1][(s >> 1) & 1];
+        x = x * kSmallFactor[0][s & 1];
+        shift -= s;
         if (x < 1) {
             x = x * 10.0;
             shift -= 1;
