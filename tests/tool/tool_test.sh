@@ -144,8 +144,42 @@ expect "scan byte 0xFF ends the input" 0 $'result: 1\n1 %s: "ab"' scan 'ab\xffcd
 expect "scan percent" 0 $'result: 1\n1 %d: 5' scan %5 '%%%d'
 expect "scan needs two arguments" 2 "" scan 12
 
+# --- the shared data folder: list, find, show by identifier ---
+shared="$work/ProgramData\\Mireth\\Orvane\\"
+expect "list defaults" 0 "${shared}NRX7070 QX draft.ini
+${shared}NRX7070 QX12.ini
+${shared}NRX7070 QX20 rev A.ini
+${shared}NRX7070 QX20 rev B.ini
+${shared}NRX7070 QX31.ini" list
+expect "list the default folder with a pattern" 0 "${shared}NRX7070 QX20 rev A.ini
+${shared}NRX7070 QX20 rev B.ini" list "" "*REV ?.ini"
+expect "list folder and pattern" 0 "$dir/notes.txt" list "$dir" "*.TXT"
+expect "list missing folder" 0 "" list "$work/none/" "*"
+expect "list too many arguments" 2 "" list a b c
+expect "list pattern too long" 2 "" list "$dir/" "$(printf 'p%.0s' {1..261})"
+expect "find" 0 "${shared}NRX7070 QX12.ini" find 12
+expect "find: the first of two files wins" 0 "${shared}NRX7070 QX20 rev A.ini" find 20
+expect "find -1: the first file without an identifier" 0 "${shared}NRX7070 QX draft.ini" find -1
+expect "find unknown identifier" 1 "" find 99
+expect "find needs a number" 2 "" find twelve
+expect "find needs an integer" 2 "" find 1.5
+expect "find needs an argument" 2 "" find
+expect "show by identifier" 0 "*" show 31
+expect "show unknown identifier" 1 "" show 99
+expect "show by identifier, json" 0 "*" show 20 --json
+[ "$("$tool" show 20 --json | grep -c 'rev A')" = 1 ] || { echo "FAIL show 20 is not rev A"; failures=$((failures + 1)); }
+mkdir -p "$work/Empty"
+expect "data root chooses the folder" 0 "${shared}NRX7070 QX31.ini" --data-root "$work/Empty" --data-root "$work/ProgramData" find 31
+PROGRAMDATA=$work/Empty expect "data root overrides PROGRAMDATA" 0 "${shared}NRX7070 QX31.ini" \
+    --data-root "$work/ProgramData" find 31
+PROGRAMDATA=$work/Empty expect "an empty data root has no devices" 1 "" find 12
+PROGRAMDATA=$work/Empty expect "an empty data root lists nothing" 0 "" list
+cd "$work"
+expect "a relative data root" 0 "${shared}NRX7070 QX31.ini" --data-root ProgramData find 31
+cd - >/dev/null
+
 # --- help ---
-for command in show get set format scan; do
+for command in list find show get set format scan; do
     expect "$command --help" 0 "*" "$command" --help
 done
 

@@ -20,8 +20,8 @@ __attribute__((visibility("default"))) char GszDefProfileDir[] = "\\Mireth\\";
 namespace {
 
 const tool::Command* const kCommands[] = {
-    &tool::kShowCommand,   &tool::kGetCommand,  &tool::kSetCommand,
-    &tool::kFormatCommand, &tool::kScanCommand,
+    &tool::kListCommand, &tool::kFindCommand,   &tool::kShowCommand, &tool::kGetCommand,
+    &tool::kSetCommand,  &tool::kFormatCommand, &tool::kScanCommand,
 };
 
 void printOverview(std::FILE* out) {
