@@ -2,17 +2,20 @@
 // FindClose.
 //
 // Names must come sorted, yet a search may hold no more memory than a directory handle needs:
-// no list of every name on the heap. So a handle keeps a fixed window of the next kWindow
-// names in order. One pass of readdir fills it with the smallest matching names beyond the
-// last one handed out (a bounded insertion sort: a name smaller than the window's largest
-// evicts it). When the window runs dry and its pass had to leave names out, the folder is read
-// again from the start. A folder of n matching names costs ceil(n / kWindow) passes: one for
-// up to 256 names, four for 1000, where selecting the successive minimum would cost n passes.
-// Memory stays at one allocation of about 70 KiB beside the DIR's own buffer, whatever the
-// folder holds.
+// no list of every name on the heap. So a handle keeps a fixed window: a 64 KiB pool of names
+// with their sort keys, filled by one pass of readdir with the matching names after the last
+// one handed out, and sorted in place at the end of the pass. When the pool runs full, its larger
+// half is dropped and the smallest dropped name bounds the rest of the pass; the folder is then
+// read again from the start once the window runs dry. Each pass reads the whole folder (about 0.7
+// us per entry on ext4, the dominant cost), so the pool is sized to take a folder of a few thousand
+// short names in one pass, where a window of a few fixed-size slots would need several and
+// selecting the successive minimum one per name. Memory stays at one allocation of about
+// 85 KiB beside the DIR's own buffer, whatever the folder holds.
+#include <algorithm>
 #include <dirent.h>
 #include <errno.h>
 #include <new>
+#include <stdint.h>
 #include <string.h>
 
 #include "native_path.h"
@@ -20,21 +23,28 @@
 
 namespace {
 
-constexpr int kWindow = 256;
+constexpr size_t kPoolBytes = 64 * 1024;
+constexpr int kMaxHeld = 4096;
 // A Linux file name has at most 255 bytes (NAME_MAX).
 constexpr size_t kNameCapacity = 256;
+// A sort key: rank byte, folded name, terminator, the name itself, terminator.
+constexpr size_t kKeyCapacity = 2 * kNameCapacity + 1;
 
 struct Search {
     DIR* dir;
-    bool started;  // the first pass has run; later ones rewind the folder
-    bool complete; // the last pass held every matching name beyond `last`
-    bool has_last;
-    int held;   // names in the window
-    int served; // names of the window already handed out
-    char last[kNameCapacity];
-    unsigned short order[kWindow]; // slots of the window, in name order
-    unsigned char kinds[kWindow];  // d_type of each slot
-    char names[kWindow][kNameCapacity];
+    bool started;   // the first pass has run; later ones rewind the folder
+    bool complete;  // the last pass held every matching name after `last`
+    bool has_last;  // `last` bounds the pass from below
+    bool has_limit; // `limit` bounds the pass from above
+    int held;       // names in the window
+    int served;     // names of the window already handed out
+    size_t used;    // bytes of the pool in use
+    char last[kKeyCapacity];
+    char limit[kKeyCapacity];
+    // Pool offsets of the names, in order once a pass has ended. A pooled name is its d_type
+    // byte followed by its sort key.
+    uint32_t names[kMaxHeld];
+    char pool[kPoolBytes];
     char pattern[kNativePathCapacity];
 };
 
@@ -42,31 +52,32 @@ unsigned fold(unsigned char c) {
     return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
 }
 
-int dot_rank(const char* name) {
-    if (name[0] == '.' && name[1] == '\0')
-        return 0;
-    if (name[0] == '.' && name[1] == '.' && name[2] == '\0')
-        return 1;
-    return 2;
+// The order of the platform's search is "." and ".." first, then the bytes with a-z folded to
+// upper case. Linux may hold names that differ only in case; their own bytes break the tie, so
+// that the order is total and no name is skipped or repeated. A key holds a rank byte (1 for
+// ".", 2 for "..", 3 for the rest) and the folded name, then the name itself, so that two
+// strcmp calls order any two names; it is twice as long as the name plus 3 bytes.
+size_t make_key(const char* name, size_t length, char* key) {
+    const bool dot = name[0] == '.' && (length == 1 || (length == 2 && name[1] == '.'));
+    key[0] = static_cast<char>(dot ? length : 3);
+    for (size_t i = 0; i < length; ++i)
+        key[1 + i] = static_cast<char>(fold(static_cast<unsigned char>(name[i])));
+    key[1 + length] = '\0';
+    memcpy(key + 2 + length, name, length + 1);
+    return 2 * length + 3;
 }
 
-// The order of the platform's search: "." and ".." first, then the bytes with a-z folded to
-// upper case. Linux may hold names that differ only in case; their own bytes break the tie, so
-// that the order is total and no name is skipped or repeated.
-int compare_names(const char* a, const char* b) {
-    const int ra = dot_rank(a), rb = dot_rank(b);
-    if (ra != rb || ra < 2)
-        return ra - rb;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(a);
-    const unsigned char* q = reinterpret_cast<const unsigned char*>(b);
-    for (size_t i = 0;; ++i) {
-        const unsigned x = fold(p[i]), y = fold(q[i]);
-        if (x != y)
-            return x < y ? -1 : 1;
-        if (x == 0)
-            break;
-    }
-    return strcmp(a, b);
+const char* name_of_key(const char* key) {
+    return key + strlen(key) + 1;
+}
+
+int compare_keys(const char* a, const char* b) {
+    const int c = strcmp(a, b);
+    return c != 0 ? c : strcmp(name_of_key(a), name_of_key(b));
+}
+
+size_t key_size(const char* key) {
+    return 2 * strlen(key) + 1;
 }
 
 // '*' matches any run of characters, '?' exactly one, everything else itself regardless of
@@ -95,10 +106,40 @@ bool matches(const char* pattern, const char* name) {
     return *pattern == '\0';
 }
 
+const char* key_at(const Search* s, uint32_t offset) {
+    return s->pool + offset + 1;
+}
+
+void sort_by_key(Search* s, int count) {
+    std::sort(s->names, s->names + count,
+              [s](uint32_t a, uint32_t b) { return compare_keys(key_at(s, a), key_at(s, b)) < 0; });
+}
+
+// Drops the larger half of the window; the smallest dropped name bounds the rest of the pass.
+// The kept names move to the front of the pool in their pool order, which needs no buffer.
+void drop_larger_half(Search* s) {
+    sort_by_key(s, s->held);
+    const int keep = s->held / 2;
+    const char* bound = key_at(s, s->names[keep]);
+    memcpy(s->limit, bound, key_size(bound));
+    s->has_limit = true;
+    s->held = keep;
+    std::sort(s->names, s->names + keep);
+    size_t to = 0;
+    for (int i = 0; i < keep; ++i) {
+        const size_t size = 1 + key_size(key_at(s, s->names[i]));
+        memmove(s->pool + to, s->pool + s->names[i], size);
+        s->names[i] = static_cast<uint32_t>(to);
+        to += size;
+    }
+    s->used = to;
+}
+
 // One pass over the folder: the window receives the smallest matching names after `last`.
 void fill_window(Search* s) {
     if (s->held > 0) {
-        memcpy(s->last, s->names[s->order[s->held - 1]], kNameCapacity);
+        const char* largest = key_at(s, s->names[s->held - 1]);
+        memcpy(s->last, largest, key_size(largest));
         s->has_last = true;
     }
     if (s->started)
@@ -106,35 +147,33 @@ void fill_window(Search* s) {
     s->started = true;
     s->held = 0;
     s->served = 0;
+    s->used = 0;
     s->complete = true;
+    s->has_limit = false;
+    char key[kKeyCapacity];
     while (const dirent* entry = readdir(s->dir)) {
         const char* name = entry->d_name;
         const size_t length = strlen(name);
         if (length >= kNameCapacity || !matches(s->pattern, name))
             continue;
-        if (s->has_last && compare_names(name, s->last) <= 0)
+        const size_t size = 1 + make_key(name, length, key);
+        if (s->has_last && compare_keys(key, s->last) <= 0)
             continue;
-        int slot = s->held;
-        if (s->held == kWindow) {
+        bool beyond = s->has_limit && compare_keys(key, s->limit) >= 0;
+        while (!beyond && (s->held == kMaxHeld || s->used + size > kPoolBytes)) {
+            drop_larger_half(s);
+            beyond = compare_keys(key, s->limit) >= 0;
+        }
+        if (beyond) {
             s->complete = false;
-            if (compare_names(name, s->names[s->order[kWindow - 1]]) >= 0)
-                continue;
-            slot = s->order[--s->held];
+            continue;
         }
-        int lo = 0, hi = s->held;
-        while (lo < hi) {
-            const int mid = (lo + hi) / 2;
-            if (compare_names(s->names[s->order[mid]], name) < 0)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        memcpy(s->names[slot], name, length + 1);
-        s->kinds[slot] = entry->d_type;
-        memmove(s->order + lo + 1, s->order + lo, (s->held - lo) * sizeof s->order[0]);
-        s->order[lo] = static_cast<unsigned short>(slot);
-        ++s->held;
+        s->pool[s->used] = static_cast<char>(entry->d_type);
+        memcpy(s->pool + s->used + 1, key, size - 1);
+        s->names[s->held++] = static_cast<uint32_t>(s->used);
+        s->used += size;
     }
+    sort_by_key(s, s->held);
 }
 
 bool next_name(Search* s, WIN32_FIND_DATAA* record) {
@@ -145,11 +184,12 @@ bool next_name(Search* s, WIN32_FIND_DATAA* record) {
         if (s->held == 0)
             return false;
     }
-    const int slot = s->order[s->served++];
+    const uint32_t offset = s->names[s->served++];
     memset(record, 0, sizeof *record);
-    record->dwFileAttributes =
-        s->kinds[slot] == DT_DIR ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
-    memcpy(record->cFileName, s->names[slot], strlen(s->names[slot]) + 1);
+    record->dwFileAttributes = static_cast<unsigned char>(s->pool[offset]) == DT_DIR
+                                   ? FILE_ATTRIBUTE_DIRECTORY
+                                   : FILE_ATTRIBUTE_NORMAL;
+    strcpy(record->cFileName, name_of_key(key_at(s, offset)));
     return true;
 }
 

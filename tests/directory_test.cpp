@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "device_info.h"
@@ -411,6 +412,35 @@ TEST_F(SharedFolder, OverlongSharedFolderPathsAreSkipped) {
     ASSERT_EQ(count, 1);
     EXPECT_EQ(block.entry(0), listed(stem + std::string(fits, 'a')));
     EXPECT_TRUE(block.untouched(1));
+}
+
+// Each call has its own search and scratch list: threads listing and looking up at once get
+// what one thread gets alone.
+TEST_F(SharedFolder, ConcurrentLookupsAgree) {
+    for (int i = 0; i < 300; ++i)
+        device("NRX7070 QX" + std::to_string(1000 + i) + ".ini", with_id(i));
+    std::vector<std::thread> threads;
+    std::vector<std::string> found(8);
+    std::vector<int32_t> counts(8);
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            char path[ORVANE_PATH_CAPACITY] = "";
+            for (int round = 0; round < 5; ++round) {
+                if (OrvanePath(299 - t, path) != ORVANE_OK)
+                    return;
+                ListBlock block(400, ORVANE_PATH_CAPACITY);
+                int32_t count = 400;
+                ReadOrvaneDirectory("", "", block.list(), block.stride(), &count);
+                counts[t] = count;
+            }
+            found[t] = path;
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < 8; ++t) {
+        EXPECT_EQ(found[t], listed("NRX7070 QX" + std::to_string(1000 + 299 - t) + ".ini"));
+        EXPECT_EQ(counts[t], 300);
+    }
 }
 
 // A failing application-data folder query: its code passes through untouched, nothing listed

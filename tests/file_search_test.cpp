@@ -150,17 +150,41 @@ TEST(FileSearch, LargeFolderListsEveryNameOnceInOrder) {
 }
 
 #ifndef _WIN32
+// Names too long for one pass of the search (and too long for the platform's paths): every one
+// comes exactly once and in order, also when the long names sort first and the short ones,
+// which fill the window by count rather than by bytes, sort last.
+TEST(FileSearch, FoldersBeyondOnePassListEveryNameOnceInOrder) {
+    TempDir dir;
+    Names expected;
+    for (int i = 0; i < 600; ++i) {
+        const int k = (i * 263) % 600;
+        const std::string name = "a" + std::to_string(1000 + k) + std::string(240, 'x');
+        dir.write(name, "");
+        expected.push_back(name);
+    }
+    for (int i = 0; i < 5000; ++i) {
+        const std::string name = "z" + std::to_string(10000 + (i * 2917) % 5000);
+        dir.write(name, "");
+        expected.push_back(name);
+    }
+    std::sort(expected.begin(), expected.end());
+    const Listing listing = search(in(dir, "?*"));
+    ASSERT_EQ(listing.names.size(), expected.size() + 2);
+    EXPECT_EQ(Names(listing.names.begin() + 2, listing.names.end()), expected);
+    EXPECT_EQ(listing.error, ERROR_NO_MORE_FILES);
+}
+
 // Linux holds names that differ only in case: both come, the upper-case bytes first, also
 // across the passes of a large folder.
 TEST(FileSearch, NamesDifferingOnlyInCaseAreBothListed) {
     TempDir dir;
     Names expected;
     for (int i = 0; i < 300; ++i) {
-        const std::string digits = std::to_string(1000 + i);
-        dir.write("x" + digits, "");
-        dir.write("X" + digits, "");
-        expected.push_back("X" + digits);
-        expected.push_back("x" + digits);
+        const std::string name = std::to_string(1000 + i) + std::string(200, 'n');
+        dir.write("x" + name, "");
+        dir.write("X" + name, "");
+        expected.push_back("X" + name);
+        expected.push_back("x" + name);
     }
     EXPECT_EQ(search(in(dir, "X*")).names, expected);
 }
