@@ -82,6 +82,19 @@ DWORD GetLastError();
 void SetLastError(DWORD error);
 
 // Profile (INI) files. Every path may use '\' as separator.
+//
+// Reads stream the file through a fixed chunk (no heap, no length limit) and stop at the line
+// that decides. Where ours differs: text inside a pair of quotes may fill the whole capacity,
+// a byte order mark is skipped but the text is not converted, nothing between the result's
+// terminator and the capacity is touched, and a null section or key (the platform's listing
+// of names) gives an empty list. The lines before the first header always form the first
+// section named by the empty text.
+//
+// Writes are lossless (only the key's line changes, or one line or one section is added),
+// refuse a CR or LF in the section, key or value, lock the file's folder (flock on the folder
+// itself, across threads and processes), and replace the file through ".NAME.~tmp" in the
+// same folder, flushed and renamed over it with its permissions kept. A link is followed. A
+// file the caller may not write is not replaced (error 5). Deletes compare names untrimmed.
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer,
                                DWORD capacity, LPCSTR path);
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR path);

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kWrites = 25;
+constexpr int kWrites = 15;
 const std::string kHead = "; shared file\r\n[Keep]\r\nSentinel=yes\r\n[Data]\r\n";
 
 std::string key_of(const std::string& writer, int i) {

@@ -10,6 +10,11 @@
 #include "platform.h"
 #include "temp_dir.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 using namespace std::string_literals;
@@ -300,6 +305,30 @@ TEST(ProfileRead, LastErrorOfAbsentFiles) {
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
     read_string(dir.path().string(), "S", "A", "d");
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+}
+
+TEST(ProfileRead, UnreadableFileGivesTheDefault) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    TempDir dir;
+    const std::string path = dir.write("secret.ini", "[S]\nA=1\n");
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    EXPECT_EQ(read_string(path, "S", "A", "d"), "d");
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+}
+
+// One line of 16 MiB (sparse zeros, so a NUL ends its content early) before the wanted key.
+TEST(ProfileRead, HugeLine) {
+    TempDir dir;
+    const std::string path = dir.write("huge.ini", "[S]\nA=1");
+    std::filesystem::resize_file(path, 16u << 20);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::app);
+        out << "\nB=2\n";
+    }
+    EXPECT_EQ(read_string(path, "S", "A", "d"), "1");
+    EXPECT_EQ(read_string(path, "S", "B", "d"), "2");
+    EXPECT_EQ(read_string(path, "S", "C", "d"), "d");
 }
 
 TEST(ProfileRead, NullNamesGiveAnEmptyList) {
