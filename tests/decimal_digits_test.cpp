@@ -161,4 +161,22 @@ TEST(NormaliseDecimal, MatchesTheCascade) {
         ExpectSameNormalisation(mantissa(rng) * std::pow(10.0, exponent(rng)));
 }
 
+// Half a unit of the place as the product 0.5 * 1e-16 * 1e-8 * 1e-4 * 1e-2 * 1e-1 of the factors
+// the binary digits of the place select, largest first, taken at run time; the smallest
+// positive double adds nothing to it. No rounding outside the places 0 to 16, nor of zero.
+TEST(RoundAtPlace, HalfUnitOfEachPlace) {
+    for (int32_t place = 0; place <= 16; ++place) {
+        volatile double c = 0.5;
+        for (int k = 4; k >= 0; --k) {
+            if (place & (1 << k))
+                c = c * PowersOfTen.reciprocal[k];
+        }
+        EXPECT_EQ(ToBits(RoundAtPlace(DBL_TRUE_MIN, place)), ToBits(c)) << place;
+    }
+    EXPECT_EQ(RoundAtPlace(1.0, 6), 1.0000005);
+    EXPECT_EQ(RoundAtPlace(1.0, -1), 1.0);
+    EXPECT_EQ(RoundAtPlace(1.0, 17), 1.0);
+    EXPECT_EQ(ToBits(RoundAtPlace(-0.0, 3)), ToBits(-0.0));
+}
+
 } // namespace

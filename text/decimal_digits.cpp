@@ -124,19 +124,34 @@ double NormaliseDecimal(DecimalDigits* record, double x) {
     return x;
 }
 
+// Half a unit of each place: 0.5 times 1e-16, 1e-8, 1e-4, 1e-2 and 1e-1 as the binary digits of
+// the place select them, largest first, each product rounded.
+struct HalfUnits {
+    double of[17];
+};
+
+static constexpr HalfUnits MakeHalfUnits() {
+    HalfUnits h{};
+    for (int32_t place = 0; place <= 16; ++place) {
+        double c = 0.5;
+        int32_t rest = place;
+        for (int k = 4; k >= 0; --k) {
+            if (rest >= (1 << k)) {
+                c = c * PowersOfTen.reciprocal[k];
+                rest -= 1 << k;
+            }
+        }
+        h.of[place] = c;
+    }
+    return h;
+}
+
+static constexpr HalfUnits kHalfUnits = MakeHalfUnits();
+
 double RoundAtPlace(double x, int32_t place) {
     if (x == 0 || place < 0 || place > 16)
         return x;
-    const double* R = PowersOfTen.reciprocal;
-    double c = 0.5;
-    // Weights 16, 8, 4, 2, 1: the factors of 10^-place, largest first.
-    for (int k = 4; k >= 0; --k) {
-        if (place >= (1 << k)) {
-            c = c * R[k];
-            place -= 1 << k;
-        }
-    }
-    return x + c;
+    return x + kHalfUnits.of[place];
 }
 
 // The normalised values are 0 or in [1, 10). Such a value, and every value the digit loop goes
@@ -199,15 +214,24 @@ int32_t GenerateDigits(DecimalDigits* record, double x, int32_t count) {
     return n;
 }
 
+int32_t ExponentDigitsOfNormalised(DecimalDigits* record, double x, int32_t count) {
+    x = RoundAtPlace(x, count - 1);
+    // The second normalisation: x is in [1, 10.5) or 0 here, where only the last step of the
+    // cascade can apply.
+    if (x >= 10.0) {
+        x = PowersOfTen.reciprocal[0] * x;
+        record->pointPosition += 1;
+    }
+    return GenerateDigits(record, x, count);
+}
+
 int32_t PrepareExponentDigits(DecimalDigits* record, double x, int32_t count) {
     record->belowZero = x < 0;
     if (x < 0)
         x = -x;
     record->pointPosition = 1;
     x = NormaliseDecimal(record, x);
-    x = RoundAtPlace(x, count - 1);
-    x = NormaliseDecimal(record, x);
-    return GenerateDigits(record, x, count);
+    return ExponentDigitsOfNormalised(record, x, count);
 }
 
 int32_t PrepareFixedDigits(DecimalDigits* record, double x, int32_t places) {

@@ -27,6 +27,10 @@ int32_t GenerateDigits(DecimalDigits* record, double x, int32_t count);
 // The first count significant digits of x, rounded at the last; returns the digit count.
 int32_t PrepareExponentDigits(DecimalDigits* record, double x, int32_t count);
 
+// The rest of PrepareExponentDigits for an x that NormaliseDecimal has just left (its shift
+// already in pointPosition): rounding, the second normalisation and the digits.
+int32_t ExponentDigitsOfNormalised(DecimalDigits* record, double x, int32_t count);
+
 // The digits of x rounded to `places` decimal places; returns the digit count.
 int32_t PrepareFixedDigits(DecimalDigits* record, double x, int32_t places);
 

@@ -32,6 +32,21 @@ inline char* CopyDigits(char* out, const char* digits, int32_t n) {
     return out + n;
 }
 
+// A negative precision (a '*' argument, or the general style's precision 0) lays out as
+// precision 0 in the exponent style: the one leading digit.
+inline int32_t ExponentPrecision(const FormatDirective* directive) {
+    return directive->precision < 0 ? 0 : directive->precision;
+}
+
+// P + 1 digits within the cap of 23; beyond 16 places no rounding happens either way.
+inline int32_t ExponentDigitCount(int32_t P) {
+    return P < 23 ? P + 1 : 23;
+}
+
+// The exponent-style field of the m prepared digits with P fraction digits, fill included.
+char* WriteExponentField(DecimalDigits* record, int32_t m, int32_t P, char conversion,
+                         int32_t negative, const FormatDirective* directive, char* out);
+
 // False for infinities and NaNs, whose digits would mean nothing.
 inline bool IsFiniteValue(double x) {
     return x - x == 0.0;

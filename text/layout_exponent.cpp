@@ -6,13 +6,14 @@ char* LayoutExponent(DecimalDigits* record, double magnitude, char conversion, i
                      FormatDirective* directive, char* out) {
     if (!IsFiniteValue(magnitude))
         return LayoutNonFinite(magnitude, conversion, negative, directive, out);
+    const int32_t P = ExponentPrecision(directive);
+    const int32_t m = PrepareExponentDigits(record, magnitude, ExponentDigitCount(P));
+    return WriteExponentField(record, m, P, conversion, negative, directive, out);
+}
+
+char* WriteExponentField(DecimalDigits* record, int32_t m, int32_t P, char conversion,
+                         int32_t negative, const FormatDirective* directive, char* out) {
     const char point = PointCharacter(directive);
-    // A negative precision (a '*' argument, or the general style's precision 0) lays out
-    // as precision 0: the one leading digit.
-    int32_t P = directive->precision < 0 ? 0 : directive->precision;
-    // P + 1 digits, within the cap of 23; beyond 16 places no rounding happens either way.
-    const int32_t count = P < kMaxDigitCharacters ? P + 1 : kMaxDigitCharacters;
-    int32_t m = PrepareExponentDigits(record, magnitude, count);
     int32_t X = record->pointPosition - 1;
     char* digits = record->digits;
 

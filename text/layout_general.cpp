@@ -9,11 +9,20 @@ char* LayoutGeneral(DecimalDigits* record, double magnitude, char conversion, in
         return LayoutNonFinite(magnitude, conversion, negative, directive, out);
     // A negative '*' precision chooses and lays out as precision 0.
     int32_t P = directive->precision < 0 ? 0 : directive->precision;
-    PrepareExponentDigits(record, magnitude, 1);
-    const int32_t E1 = record->pointPosition;
+    // The choice prepares one digit; its first normalisation is the same as that of the
+    // exponent form's preparation, so it is done once. The digit itself is never read.
+    record->belowZero = 0;
+    record->pointPosition = 1;
+    const double normalised = NormaliseDecimal(record, magnitude);
+    const int32_t shift = record->pointPosition;
+    const double rounded = RoundAtPlace(normalised, 0);
+    const int32_t E1 = shift + (rounded >= 10.0);
     if (E1 <= -4 || E1 > P) {
         directive->precision = P - 1;
-        return LayoutExponent(record, magnitude, conversion, negative, directive, out);
+        const int32_t Pe = ExponentPrecision(directive);
+        record->pointPosition = shift;
+        const int32_t m = ExponentDigitsOfNormalised(record, normalised, ExponentDigitCount(Pe));
+        return WriteExponentField(record, m, Pe, conversion, negative, directive, out);
     }
     if (E1 > 0)
         P -= E1;
