@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ltext.h"
 
@@ -295,6 +296,52 @@ TEST(Lsprintf, TextsOfEveryLength) {
         SCOPED_TRACE(n);
         for (const FormatCase& c : cases)
             CheckCase(c);
+    }
+}
+
+// The digit counts and the digit writers against a plain loop, at every power of the base
+// and its neighbours (where a count is off by one if anywhere) and over a spread of values.
+std::string Digits(uint32_t v, uint32_t base, const char* letters) {
+    std::string text;
+    do {
+        text.insert(text.begin(), letters[v % base]);
+        v /= base;
+    } while (v != 0);
+    return text;
+}
+
+TEST(Lsprintf, IntegerDigitsMatchAPlainLoop) {
+    std::vector<uint32_t> values = {0, 1, 2, 9, 0xFFFFFFFFu, 0x80000000u, 0x7FFFFFFFu};
+    for (uint32_t base : {8u, 10u, 16u})
+        for (uint64_t p = 1; p <= 0xFFFFFFFFu; p *= base)
+            for (int64_t delta = -2; delta <= 2; ++delta)
+                if (static_cast<int64_t>(p) + delta >= 0 &&
+                    static_cast<int64_t>(p) + delta <= 0xFFFFFFFFll)
+                    values.push_back(static_cast<uint32_t>(p + delta));
+    uint32_t x = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        x = x * 1103515245u + 12345u;
+        values.push_back(x >> (i % 32)); // every magnitude
+    }
+    char buffer[64];
+    for (uint32_t v : values) {
+        SCOPED_TRACE(v);
+        const int32_t s = static_cast<int32_t>(v);
+        const std::string magnitude = Digits(s < 0 ? 0u - v : v, 10, "0123456789");
+        const std::string d = (s < 0 ? "-" : "") + magnitude;
+        lsprintf(buffer, "%d", s);
+        ASSERT_EQ(buffer, d);
+        lsprintf(buffer, "%+.1d|%12d", s, s); // the general field path
+        ASSERT_EQ(buffer, (s < 0 ? "" : "+") + d + "|" + std::string(12 - d.size(), ' ') + d);
+        lsprintf(buffer, "%u %lu", v, v);
+        ASSERT_EQ(buffer, Digits(v, 10, "0123456789") + " " + Digits(v, 10, "0123456789"));
+        lsprintf(buffer, "%x %X %.1x", v, v, v);
+        ASSERT_EQ(buffer, Digits(v, 16, "0123456789abcdef") + " " +
+                              Digits(v, 16, "0123456789ABCDEF") + " " +
+                              Digits(v, 16, "0123456789abcdef"));
+        lsprintf(buffer, "%o %#o", v, v);
+        const std::string octal = Digits(v, 8, "01234567");
+        ASSERT_EQ(buffer, octal + " " + (v == 0 ? octal : "0" + octal));
     }
 }
 

@@ -65,6 +65,14 @@ constexpr ByteSet MakeByteSet(const char* members) {
 }
 constexpr ByteSet kStartsDirectiveField = MakeByteSet("-+ #$0123456789*.l");
 
+// The decimal digits of v with precision 1: zero is "0". Returns the position after them.
+inline char* WriteBareDecimal(char* out, uint32_t v) {
+    // v | 1 has as many digits as v (powers of ten are even) and makes zero one digit long.
+    int32_t length = DecimalDigitCount(v | 1);
+    WriteDecimal(out, v, length);
+    return out + length;
+}
+
 // Copies a text without its terminator and returns the position after it. Short texts go
 // byte by byte in the same pass that finds their end; the rest of a long one is measured and
 // moved by the C library, many bytes at a time. The text may begin exactly at out.
@@ -104,8 +112,10 @@ ORVANE_ALWAYS_INLINE inline int32_t FormatEngine(char* buffer, const char* forma
         ++f;
 
         FormatDirective d = {0, 0, 0, 0, 0, 0, 0, -1, 0, '\0'};
-        // Most directives are a bare conversion character: one table look-up skips the rest.
-        if (kStartsDirectiveField.member[*f] != 0) {
+        // Most directives are a bare conversion character: one table look-up skips the rest,
+        // and the integer conversions then have no fill to work out.
+        bool bare = kStartsDirectiveField.member[*f] == 0;
+        if (!bare) {
             for (;; ++f) {
                 switch (*f) {
                 case '-':
@@ -163,6 +173,14 @@ ORVANE_ALWAYS_INLINE inline int32_t FormatEngine(char* buffer, const char* forma
             int32_t value = va_arg(arguments, int32_t);
             uint32_t negativeMask = 0u - (static_cast<uint32_t>(value) >> 31); // all ones if < 0
             uint32_t magnitude = (static_cast<uint32_t>(value) ^ negativeMask) - negativeMask;
+            if (bare) {
+                // Width 0 and precision 1: '-' if negative, then at least one digit, which
+                // also overwrites the '-' stored when there is no sign.
+                *out = '-';
+                out += negativeMask & 1;
+                out = WriteBareDecimal(out, magnitude);
+                break;
+            }
             uint32_t positiveSign = d.plusSign != 0 ? '+' : d.spaceSign != 0 ? ' ' : '\0';
             uint32_t sign = positiveSign ^ ((positiveSign ^ '-') & negativeMask);
             int32_t signLength = sign != 0 ? 1 : 0;
@@ -182,6 +200,10 @@ ORVANE_ALWAYS_INLINE inline int32_t FormatEngine(char* buffer, const char* forma
 
         case 'u': {
             uint32_t value = va_arg(arguments, uint32_t);
+            if (bare) {
+                out = WriteBareDecimal(out, value);
+                break;
+            }
             d.precision = IntegerPrecision(d);
             int32_t length = DecimalDigitCount(value);
             out = EmitField(&d, out, length, '0',
@@ -207,6 +229,12 @@ ORVANE_ALWAYS_INLINE inline int32_t FormatEngine(char* buffer, const char* forma
             uint32_t value = va_arg(arguments, uint32_t);
             d.precision = IntegerPrecision(d);
             const char* letters = d.conversion == 'x' ? kLowerHex : kUpperHex;
+            if (bare) { // width 0, precision 1: at least one digit
+                int32_t length = HexDigitCount(value | 1);
+                WriteHex(out, value, length, letters);
+                out += length;
+                break;
+            }
             int32_t length = HexDigitCount(value);
             if (d.alternate != 0) {
                 int32_t zeroDigit = ZeroNeedsDigit(value, d.precision, 2);
