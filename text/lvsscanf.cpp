@@ -1,43 +1,42 @@
 // Formatted input: walks the format, one literal or directive at a time, over one cursor on
 // the input, and stores each field through the next destination of the argument list.
 #include "ltext.h"
-#include "power_of_ten.h"
 #include "scan_fields.h"
+#include "scan_float.h"
+#include "scan_integer.h"
+#include "scan_set.h"
+#include "scan_text.h"
 
 namespace {
 
-// Reads until a character that is not white space; that one goes back unless it ends the input.
+// Moves past white space; the character after it goes back unless it ends the input.
 inline void SkipSpace(ScanCursor& in) {
-    int c;
-    do
-        c = in.Read();
-    while (IsScanSpace(c));
-    if (c != kEndMarker)
-        in.PushBack();
-}
-
-// Reads until a character that is not white space and hands it over, consumed.
-inline int SkipSpaceAndRead(ScanCursor& in) {
-    int c;
-    do
-        c = in.Read();
-    while (IsScanSpace(c));
-    return c;
+    while (IsScanSpace(in.Peek()))
+        ++in.next;
+    in.StopHere();
 }
 
 // Parses the directive after its '%': '*', width digits, '$', 'l' or 'h', conversion, each
 // only in this place. Returns the format position of the conversion character.
 inline const char* ParseDirective(const char* f, ScanDirective& d) {
+    // Most directives are a bare conversion. Every other element ('*', '$', the digits) sorts
+    // below '9' or is 'l' or 'h', so one test settles them without the chain of dependent
+    // loads that the full parse costs.
+    const char c = *f;
+    if (c > '9' && c != 'l' && c != 'h') {
+        d = ScanDirective{false, 0, false, false, c};
+        return f;
+    }
     d.suppress = *f == '*';
     f += d.suppress;
     uint32_t width = 0; // 32-bit arithmetic that wraps, like the stored signed width
-    for (; IsDecimalDigit(*f); ++f)
+    for (; IsDecimalDigit(static_cast<unsigned char>(*f)); ++f)
         width = width * 10u + static_cast<uint32_t>(*f - '0');
     d.width = static_cast<int32_t>(width);
     d.forcePoint = *f == '$';
     f += d.forcePoint;
     d.longSize = *f == 'l';
-    f += (*f == 'l' || *f == 'h');
+    f += *f == 'l' || *f == 'h';
     d.conversion = *f;
     return f;
 }
@@ -46,11 +45,11 @@ inline const char* ParseDirective(const char* f, ScanDirective& d) {
 
 extern "C" int32_t ORVANE_STDCALL lvsscanf(const char* input, const char* format,
                                            va_list arguments) {
-    ScanCursor in{input};
+    ScanCursor in{reinterpret_cast<const unsigned char*>(input)};
     int32_t assigned = 0;
     const char* f = format;
     for (;;) {
-        const char fc = *f;
+        const unsigned char fc = static_cast<unsigned char>(*f);
         if (fc == '\0')
             return assigned;
         if (fc == ' ' || fc == '\t' || fc == '\n') {
@@ -59,33 +58,39 @@ extern "C" int32_t ORVANE_STDCALL lvsscanf(const char* input, const char* format
             continue;
         }
         if (fc != '%') {
-            // A literal that does not match is skipped, not an error.
+            // One character is read. A literal that does not match is skipped, not an error;
+            // so is one that meets the end of the input once a field is stored. A literal
+            // byte 0xFF reads as the end marker, which it then equals.
             ++f;
-            const int c = in.Read();
-            if (c == static_cast<signed char>(fc))
-                continue;
-            if (c != kEndMarker) {
-                in.PushBack();
+            const unsigned b = in.Peek();
+            if (!IsEndByte(b)) {
+                in.next += b == fc;
                 continue;
             }
-            if (assigned != 0)
+            in.StopHere();
+            if (fc == 0xFF || assigned != 0)
                 continue;
             return 0;
         }
 
         ScanDirective d;
         f = ParseDirective(f + 1, d);
-        int first = 0;
         if (d.conversion != 'c' && d.conversion != '[') {
-            first = SkipSpaceAndRead(in);
-            if (first == kEndMarker)
+            // The first character that is not white space; the end of the input here gives -1
+            // while nothing is stored.
+            while (IsScanSpace(in.Peek()))
+                ++in.next;
+            if (IsEndByte(in.Peek())) {
+                in.StopHere();
                 return assigned != 0 ? assigned : -1;
+            }
         }
 
         switch (d.conversion) {
         case '%':
-            if (first != '%')
+            if (in.Peek() != '%')
                 return assigned;
+            ++in.next;
             break;
         case 'd':
         case 'u':
@@ -93,7 +98,7 @@ extern "C" int32_t ORVANE_STDCALL lvsscanf(const char* input, const char* format
         case 'x': {
             const unsigned base = d.conversion == 'o' ? 8u : d.conversion == 'x' ? 16u : 10u;
             int32_t value;
-            if (!ReadIntegerField(in, first, d.width, base, value))
+            if (!ReadIntegerField(in, d.width, base, value))
                 return assigned;
             if (!d.suppress) {
                 *va_arg(arguments, int32_t*) = value;
@@ -107,7 +112,7 @@ extern "C" int32_t ORVANE_STDCALL lvsscanf(const char* input, const char* format
         case 'E':
         case 'G': {
             double value;
-            if (!ReadFloatField(in, first, d.width, d.forcePoint ? '.' : DecimalSeparator, value))
+            if (!ReadFloatField(in, d.width, d.forcePoint ? '.' : DecimalSeparator, value))
                 return assigned;
             if (!d.suppress) {
                 if (d.longSize)
@@ -120,7 +125,7 @@ extern "C" int32_t ORVANE_STDCALL lvsscanf(const char* input, const char* format
         }
         case 's': {
             char* dest = d.suppress ? nullptr : va_arg(arguments, char*);
-            const FieldEnd end = ReadStringField(in, first, d.width, dest);
+            const FieldEnd end = ReadStringField(in, d.width, dest);
             assigned += !d.suppress;
             if (end != FieldEnd::Matched)
                 return assigned;

@@ -20,6 +20,28 @@ inline constexpr char DecimalSeparator = '.';
 // The largest finite 32-bit float, held as a double.
 inline constexpr double FloatLimit = 3.4028234663852886e38;
 
+// For each table entry the pair {1.0, entry}, indexed by one bit of the exponent: a skipped
+// factor becomes a multiplication by 1.0, which is exact and gives the same bits, and the
+// choice is a load rather than a branch on the exponent's bits (compilers turn a conditional
+// select of a double into such a branch).
+struct ScaleFactorPairs {
+    double positive[9][2];
+    double reciprocal[9][2];
+};
+
+constexpr ScaleFactorPairs MakeScaleFactorPairs() {
+    ScaleFactorPairs p{};
+    for (int k = 0; k < 9; ++k) {
+        p.positive[k][0] = 1.0;
+        p.positive[k][1] = PowersOfTen.positive[k];
+        p.reciprocal[k][0] = 1.0;
+        p.reciprocal[k][1] = PowersOfTen.reciprocal[k];
+    }
+    return p;
+}
+
+inline constexpr ScaleFactorPairs ScaleFactors = MakeScaleFactorPairs();
+
 // x * 10^n, the factors applied from the smallest power up, each product rounded on its own.
 // The magnitude of n counts modulo 512. For n != 0 the result is limited to the float range
 // (infinities included; a NaN passes); for n == 0 x comes back untouched.
@@ -27,11 +49,9 @@ inline double ScaleByPowerOfTen(double x, int32_t n) {
     if (n == 0)
         return x;
     uint32_t m = (n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n)) & 0x1FFu;
-    const double* table = n < 0 ? PowersOfTen.reciprocal : PowersOfTen.positive;
-    // A skipped factor is a multiplication by 1.0, which is exact: the select keeps the loop
-    // free of unpredictable branches and gives the same bits.
+    const double(*pairs)[2] = n < 0 ? ScaleFactors.reciprocal : ScaleFactors.positive;
     for (int k = 0; m != 0; ++k, m >>= 1)
-        x *= (m & 1u) ? table[k] : 1.0;
+        x *= pairs[k][m & 1u];
     if (x < -FloatLimit)
         x = -FloatLimit;
     else if (x > FloatLimit)

@@ -1,6 +1,7 @@
-// The parsed directive of formatted input and the readers of its fields. Each reader works on
-// the shared cursor of one call; its caller has already consumed the field's first character
-// where the conversion skips white space.
+// The parsed directive of formatted input and what its field readers share. Each reader
+// (scan_integer.h, scan_float.h, scan_text.h, scan_set.h) works on the cursor of one call.
+// The readers of fields that skip white space start with the cursor on the field's first
+// character, which the skip has found and which is not the end of the input.
 #ifndef ORVANE_SCAN_FIELDS_H
 #define ORVANE_SCAN_FIELDS_H
 
@@ -9,6 +10,14 @@
 #include <limits>
 
 #include "scan_input.h"
+
+// The readers are called from one place each in the engine; inlined there, the cursor stays in
+// a register instead of going through memory around every call.
+#if defined(__GNUC__)
+#define SCAN_INLINE inline __attribute__((always_inline))
+#else
+#define SCAN_INLINE inline
+#endif
 
 struct ScanDirective {
     bool suppress;   // '*': read and checked, neither stored nor counted
@@ -25,30 +34,9 @@ constexpr int32_t kTextDefaultWidth = 65535;
 // How a field that reads up to a delimiter ended.
 enum class FieldEnd {
     Matched,         // at a delimiter or by its width
-    InputEnd,        // at the end marker, after storing at least one character
-    InputEndNothing, // at the end marker with nothing stored (a suppressed field never stores)
+    InputEnd,        // at the end of the input, after storing at least one character
+    InputEndNothing, // at the end of the input with nothing stored (suppressed fields never store)
 };
-
-// Integer of base 10 (optional '-'), 8 or 16. width 0 means no limit; the sign takes no width.
-// False when the field holds no digit of the base.
-bool ReadIntegerField(ScanCursor& in, int first, int32_t width, unsigned base, int32_t& value);
-
-// Floating-point number. width 0 means 1000 characters, and the width counts every character
-// of the field: sign, digits, point and exponent. False when the field is not a number.
-bool ReadFloatField(ScanCursor& in, int first, int32_t width, char point, double& value);
-
-// 's': a run of characters that are not white space, starting with first; width 0 means 65535.
-// Terminates the destination (null when suppressed). InputEnd when the input ended the run.
-FieldEnd ReadStringField(ScanCursor& in, int first, int32_t width, char* destination);
-
-// 'c': exactly width characters (1 when 0), no terminator. False when the input ends first.
-bool ReadCharField(ScanCursor& in, int32_t width, char* destination);
-
-// '[': a run of members of the set [members, membersEnd), or of non-members when negated.
-// width is the limit (65535 when the directive gives none). Terminates the destination (null
-// when suppressed) only when the field matched; at the end of the input it stays unterminated.
-FieldEnd ReadScanSetField(ScanCursor& in, const char* members, const char* membersEnd, bool negated,
-                          char* destination, int32_t width);
 
 // The nearest 32-bit float, rounding half to even, and infinite from the halfway point above
 // the largest float on: what the IEEE conversion gives, spelled out because a C++ cast of an

@@ -1,34 +1,34 @@
-// The input side of formatted input: a cursor that reads one character value at a time and
-// can step back, and the character classes the readers test.
+// The input side of formatted input: one cursor over the input text and the character
+// classes that the readers test.
+//
+// A read takes the byte under the cursor as a signed 8-bit value and moves past it; at the
+// terminator it gives the end marker -1 and stays, and a byte 0xFF also gives -1 but is
+// consumed. A character that was read and did not fit is pushed back unless it is the end
+// marker. Reading and pushing back leaves the cursor where it was, so the readers look at the
+// byte under the cursor and move past it only when they keep it; where they stop at a byte they
+// do not keep, StopHere() settles the one difference: a byte 0xFF stays consumed.
+//
+// Nothing looks past the terminator, so a call costs what it consumes, whatever the length of
+// the rest of the input.
 #ifndef ORVANE_SCAN_INPUT_H
 #define ORVANE_SCAN_INPUT_H
 
 #include <stdint.h>
 
-// What a read gives at the end of the input. A byte 0xFF reads as the same value.
-constexpr int kEndMarker = -1;
-
-// Reading never looks past the terminator, so the cost of a call follows the characters it
-// consumes, never the length of the input.
 struct ScanCursor {
-    const char* next;
+    const unsigned char* next;
 
-    // The byte under the cursor as a signed 8-bit value, and the cursor moves past it; at the
-    // terminator the end marker, and the cursor stays.
-    int Read() {
-        const signed char byte = static_cast<signed char>(*next);
-        if (byte == 0)
-            return kEndMarker;
-        ++next;
-        return byte;
-    }
-
-    // Only ever called for a character that was read and is not the end marker.
-    void PushBack() { --next; }
+    unsigned Peek() const { return *next; }
+    void StopHere() { next += *next == 0xFF; }
 };
 
-// Character value to digit value in base 16 ('0'-'9', 'a'-'f', 'A'-'F'); 16 for every other
-// character, the negative values (bytes 0x80 to 0xFF and the end marker) included.
+// The bytes that read as the end marker: the terminator, and 0xFF.
+constexpr bool IsEndByte(unsigned b) {
+    return static_cast<uint8_t>(b + 1) <= 1u;
+}
+
+// Byte to digit value in base 16 ('0'-'9', 'a'-'f', 'A'-'F'); 16 for every other byte, bytes
+// 0x80 to 0xFF included.
 struct DigitTable {
     uint8_t value[256];
 };
@@ -48,17 +48,36 @@ constexpr DigitTable MakeDigitTable() {
 
 inline constexpr DigitTable ScanDigits = MakeDigitTable();
 
-inline unsigned DigitValue(int c) {
-    return ScanDigits.value[static_cast<uint8_t>(c)];
+inline unsigned DigitValue(unsigned b) {
+    return ScanDigits.value[b];
 }
 
-inline bool IsDecimalDigit(int c) {
-    return static_cast<unsigned>(c - '0') < 10u;
+constexpr bool IsDecimalDigit(unsigned b) {
+    return b - '0' < 10u;
 }
 
-// White space of formatted input: 0x09 to 0x0D and the space; negative values are in no class.
-inline bool IsScanSpace(int c) {
-    return c == ' ' || static_cast<unsigned>(c - 0x09) < 5u;
+// White space of formatted input: 0x09 to 0x0D and the space. Bytes 0x80 to 0xFF are in no
+// class.
+constexpr bool IsScanSpace(unsigned b) {
+    return b == ' ' || b - 0x09 < 5u;
+}
+
+// The bytes that end an 's' field: white space and the end of the input.
+struct StopTable {
+    bool stops[256];
+};
+
+constexpr StopTable MakeStopTable() {
+    StopTable t{};
+    for (unsigned b = 0; b < 256; ++b)
+        t.stops[b] = IsScanSpace(b) || IsEndByte(b);
+    return t;
+}
+
+inline constexpr StopTable StringStops = MakeStopTable();
+
+inline bool EndsString(unsigned b) {
+    return StringStops.stops[b];
 }
 
 #endif
