@@ -181,8 +181,17 @@ public:
                 if (c == '\n' || c == '\r') {
                     if (!end_content(c))
                         return false;
-                } else if (c == '\0' && line_.content_end == kOpen) {
+                    continue;
+                }
+                if (c == '\0' && line_.content_end == kOpen)
                     line_.content_end = offset_;
+                // Nothing in the rest of this line matters: run to the next byte that may.
+                {
+                    size_t j = i + 1;
+                    while (j < size && data[j] != '\n' && data[j] != '\r' && data[j] != '\0')
+                        ++j;
+                    offset_ += j - 1 - i;
+                    i = j - 1;
                 }
                 continue;
             }
