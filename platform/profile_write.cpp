@@ -348,16 +348,13 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
         return fail(is_folder ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND);
     }
 
-    char folder[kNativePathCapacity];
-    if (slash == kUnset) {
-        folder[0] = '.';
-        folder[1] = '\0';
-    } else {
-        for (size_t i = 0; i < slash; ++i)
-            folder[i] = native[i];
-        folder[slash == 0 ? 1 : slash] = '\0';
-        if (slash == 0)
-            folder[0] = '/';
+    // The folder is the path up to its last separator, "/" for a name at the root.
+    const char* folder = ".";
+    if (slash == 0)
+        folder = "/";
+    else if (slash != kUnset) {
+        native[slash] = '\0';
+        folder = native;
     }
     int dir;
     do
