@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -317,3 +319,165 @@ TEST(ProfileWrite, LinkIsFollowed) {
 #endif
 
 } // namespace
+
+#ifndef _WIN32
+namespace {
+
+// Random files and random writes: a write changes what it names and nothing else a reader can
+// see, and its bytes differ from the old file's in one place only.
+struct Probe {
+    std::string section;
+    std::string key;
+};
+
+std::string fold(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+class RandomFiles {
+public:
+    explicit RandomFiles(unsigned seed) : random_(seed) {}
+
+    unsigned below(unsigned n) { return static_cast<unsigned>(random_() % n); }
+
+    std::string name() {
+        static const char* const names[] = {"A", "b", "Key", "KEY", "Dev", "x y", "S", "s"};
+        return names[below(8)];
+    }
+
+    std::string value() {
+        static const char* const values[] = {"1",
+                                             "two words",
+                                             "a=b",
+                                             "; not a comment",
+                                             "#",
+                                             "0x1F",
+                                             "long value with several words"};
+        return values[below(7)];
+    }
+
+    std::string blanks() {
+        static const char* const runs[] = {"", "", "", " ", "\t", " \t ", "\x0B"};
+        return runs[below(7)];
+    }
+
+    std::string end() {
+        static const char* const ends[] = {"\n", "\r\n", "\r\n", "\r"};
+        return ends[below(4)];
+    }
+
+    // A file and the names it uses.
+    std::string file(std::vector<Probe>& probes) {
+        std::string text = below(8) == 0 ? "\xEF\xBB\xBF" : "";
+        std::string section;
+        const unsigned lines = below(14);
+        for (unsigned i = 0; i < lines; ++i) {
+            std::string line;
+            switch (below(8)) {
+            case 0:
+                section = name();
+                line = blanks() + "[" + blanks() + section + blanks() + "]" +
+                       (below(3) == 0 ? " text" : "");
+                break;
+            case 1:
+                line = below(2) ? "; comment" : blanks();
+                break;
+            case 2: {
+                const std::string key = name();
+                line = key;
+                probes.push_back({section, key});
+                break;
+            }
+            default: {
+                const std::string key = name();
+                line = blanks() + key + blanks() + "=" + blanks() + value() + blanks();
+                if (below(10) == 0)
+                    line += std::string("\0junk", 5);
+                probes.push_back({section, key});
+            }
+            }
+            text += line;
+            if (i + 1 < lines || below(4) != 0)
+                text += end();
+        }
+        return text;
+    }
+
+private:
+    std::mt19937 random_;
+};
+
+std::map<std::string, std::string> reads(const std::string& path,
+                                         const std::vector<Probe>& probes) {
+    std::map<std::string, std::string> seen;
+    for (const Probe& p : probes)
+        seen[fold(p.section) + "|" + fold(p.key)] =
+            read_string(path, p.section.c_str(), p.key.c_str());
+    return seen;
+}
+
+// The changed bytes, once the common start and end are taken off: old and new middle parts.
+std::pair<std::string, std::string> difference(const std::string& a, const std::string& b) {
+    size_t head = 0;
+    while (head < a.size() && head < b.size() && a[head] == b[head])
+        ++head;
+    size_t tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head &&
+           a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+        ++tail;
+    return {a.substr(head, a.size() - head - tail), b.substr(head, b.size() - head - tail)};
+}
+
+size_t line_breaks(const std::string& s) {
+    size_t n = 0;
+    for (char c : s)
+        n += c == '\n' || c == '\r';
+    return n;
+}
+
+TEST(ProfileWrite, RandomWritesChangeOnlyWhatTheyName) {
+    RandomFiles random(99);
+    TempDir dir;
+    for (int round = 0; round < 100; ++round) {
+        std::vector<Probe> probes;
+        const std::string before = random.file(probes);
+        const std::string path = dir.write("random.ini", before);
+        const std::string section = random.below(5) == 0 ? "" : random.name();
+        const std::string key = random.name();
+        const std::string value = random.value();
+        const unsigned op = random.below(6); // 0: delete key, 1: delete section, else set
+        probes.push_back({section, key});
+        probes.push_back({"New", "K"});
+        const auto old_reads = reads(path, probes);
+
+        ASSERT_TRUE(write(path, section.c_str(), op == 1 ? nullptr : key.c_str(),
+                          op <= 1 ? nullptr : value.c_str()));
+        const std::string after = TempDir::read(path);
+        const auto new_reads = reads(path, probes);
+        const std::string named = fold(section) + "|" + fold(key);
+        const std::string what = "round " + std::to_string(round);
+        for (const auto& [probe, text] : old_reads) {
+            const std::string probe_section = probe.substr(0, probe.find('|'));
+            const bool touched = op == 1   ? probe_section == fold(section)
+                                 : op == 0 ? probe_section == fold(section) && probe == named
+                                           : probe == named;
+            if (!touched) {
+                EXPECT_EQ(new_reads.at(probe), text) << what << " probe " << probe;
+            }
+        }
+        if (op >= 2) {
+            EXPECT_EQ(new_reads.at(named), value) << what;
+        }
+        if (op != 1) {
+            const auto [removed, added] = difference(before, after);
+            EXPECT_LE(line_breaks(removed), 2u) << what;
+            EXPECT_LE(line_breaks(added), 6u) << what;
+        }
+    }
+}
+
+} // namespace
+#endif
