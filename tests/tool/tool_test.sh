@@ -80,6 +80,24 @@ expect "show json" 0 '{
   "rangeMaxFrequency": [100000, 100000, 25000, 5000, 500, 50],
   "message": {"name": "Warning", "text": "Use the shielded cell cable below 1 uA.\n\nKeep the Faraday cage closed while measuring."}
 }' show --json "$dir/NRX7070 QX20 rev A.ini" --message Warning
+# A file without the keys shows the defaults.
+expect "show defaults" 0 "Path:         $dir/notes.txt
+Name:         Unknown
+Type:         0
+Max current:  0
+Max voltage:  0
+Ranges:       0" show "$dir/notes.txt"
+# JSON text escapes: quotes, backslash, tab, and a byte above 0x7F taken as Latin-1.
+printf '[DeviceInfo]\r\nDeviceName=Caf\xe9 "A\\B"\tx\r\nNumIRanges=-3\r\n' > "$work/escapes.ini"
+expect "show json escapes" 0 '{
+  "path": "'"$work"'/escapes.ini",
+  "name": "Café \"A\\B\"\tx",
+  "type": 0,
+  "maxCurrent": 0,
+  "maxVoltage": 0,
+  "numberOfRanges": -3,
+  "rangeMaxFrequency": []
+}' show --json "$work/escapes.ini"
 expect "show an absent message" 0 "*" show "$dir/NRX7070 QX31.ini" --message Nothing
 expect "get text" 0 "Booster BS-31, 20 A" get "$dir/NRX7070 QX31.ini" DeviceInfo DeviceName
 expect "get absent key" 0 "" get "$dir/NRX7070 QX31.ini" DeviceInfo Serial
@@ -97,6 +115,13 @@ expect "read the new key" 0 "200" get "$copy" IRange2 RangeMaxFreq
 expect "set a quoted value" 0 "" set "$copy" DeviceInfo Note '" spaced "'
 expect "quotes are stripped on reading" 0 " spaced " get "$copy" DeviceInfo Note
 expect "the rest is untouched" 0 "Booster BS-31, 20 A" get "$copy" DeviceInfo DeviceName
+
+if [ "$(id -u)" != 0 ]; then
+    # The library reports no failed write; the tool sees it when reading back.
+    cp "$copy" "$work/locked.ini" && chmod a-w "$work/locked.ini" "$work"
+    expect "set on a read-only file" 1 "" set "$work/locked.ini" DeviceInfo Type 9
+    chmod u+w "$work" "$work/locked.ini"
+fi
 
 # --- format: each argument converted for the directive that takes it ---
 expect "format integers" 0 "[   42|42   |+042|0x000000ff|-0042]" \
@@ -165,6 +190,7 @@ expect "find needs a number" 2 "" find twelve
 expect "find needs an integer" 2 "" find 1.5
 expect "find needs an argument" 2 "" find
 expect "show by identifier" 0 "*" show 31
+expect "show the path that find prints" 0 "*" show "${shared}NRX7070 QX31.ini"
 expect "show unknown identifier" 1 "" show 99
 expect "show by identifier, json" 0 "*" show 20 --json
 [ "$("$tool" show 20 --json | grep -c 'rev A')" = 1 ] || { echo "FAIL show 20 is not rev A"; failures=$((failures + 1)); }
