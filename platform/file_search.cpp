@@ -17,6 +17,7 @@
 #include <new>
 #include <stdint.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include "native_path.h"
 #include "platform.h"
@@ -81,7 +82,9 @@ size_t key_size(const char* key) {
 }
 
 // '*' matches any run of characters, '?' exactly one, everything else itself regardless of
-// ASCII case. A mismatch after a '*' retries with that '*' swallowing one more character.
+// ASCII case. A mismatch after a '*' retries with that '*' swallowing one more character. As on
+// the platform, a ".*" left over at the end of the name matches nothing, so that "*.*" finds
+// names without a dot too.
 bool matches(const char* pattern, const char* name) {
     const char* star = nullptr;
     const char* resume = nullptr;
@@ -101,8 +104,8 @@ bool matches(const char* pattern, const char* name) {
             return false;
         }
     }
-    while (*pattern == '*')
-        ++pattern;
+    while (*pattern == '*' || (pattern[0] == '.' && pattern[1] == '*'))
+        pattern += *pattern == '*' ? 1 : 2;
     return *pattern == '\0';
 }
 
@@ -193,8 +196,13 @@ bool next_name(Search* s, WIN32_FIND_DATAA* record) {
     return true;
 }
 
-DWORD open_error(int error) {
+// The platform's error for a folder that cannot be searched: a name that is there but is no
+// folder is an invalid name; a path that leads nowhere, or through a file, is not found.
+DWORD open_error(int error, const char* folder) {
+    struct stat info;
     switch (error) {
+    case ENOTDIR:
+        return stat(folder, &info) == 0 ? ERROR_INVALID_NAME : ERROR_PATH_NOT_FOUND;
     case EACCES:
     case EPERM:
         return ERROR_ACCESS_DENIED;
@@ -241,7 +249,7 @@ HANDLE FindFirstFileA(LPCSTR searchText, WIN32_FIND_DATAA* record) {
 
     s->dir = opendir(folder);
     if (s->dir == nullptr) {
-        const DWORD error = open_error(errno);
+        const DWORD error = open_error(errno, folder);
         delete s;
         SetLastError(error);
         return INVALID_HANDLE_VALUE;

@@ -46,6 +46,7 @@ typedef void* HWND;
 #define ERROR_NO_MORE_FILES 18u
 #define ERROR_ALREADY_EXISTS 183u
 #define ERROR_INVALID_PARAMETER 87u
+#define ERROR_INVALID_NAME 123u
 #define ERROR_FILENAME_EXCED_RANGE 206u
 
 #define S_OK 0
@@ -106,10 +107,11 @@ LPSTR lstrcpynA(LPSTR dest, LPCSTR src, int capacity);
 
 // Wildcard file search. The search text is split at its last separator into folder and
 // pattern; '*' and '?' match case-insensitively (ASCII) and trailing dots and spaces of the
-// pattern are dropped. Names come sorted by their bytes with a-z folded to upper case (names
+// pattern are dropped, and a ".*" left at the end of a name matches nothing ("*.*" finds
+// names without a dot). Names come sorted by their bytes with a-z folded to upper case (names
 // that differ only in case by their own bytes), "." and ".." first. Only cFileName and
-// dwFileAttributes of the record are filled. Errors: 3 for a folder that does not exist, 2
-// when nothing matches, 18 after the last match.
+// dwFileAttributes of the record are filled. Errors: 3 for a folder that does not exist, 123
+// for one that is a file, 2 when nothing matches, 18 after the last match.
 HANDLE FindFirstFileA(LPCSTR searchText, WIN32_FIND_DATAA* record);
 BOOL FindNextFileA(HANDLE search, WIN32_FIND_DATAA* record);
 BOOL FindClose(HANDLE search);

@@ -263,6 +263,9 @@ TEST(ReadOrvaneDirectory, OverlongSearchTextsListNothing) {
     EXPECT_EQ(count, 3);
 }
 
+#ifndef _WIN32
+// (On Windows the library's DLL allocates with its own runtime, which the test host cannot
+// make fail.)
 TEST(OrvanePath, FailedScratchListIsReportedAndPathUntouched) {
     char path[ORVANE_PATH_CAPACITY];
     std::memset(path, kUntouched, sizeof path);
@@ -273,6 +276,7 @@ TEST(OrvanePath, FailedScratchListIsReportedAndPathUntouched) {
     for (char c : path)
         ASSERT_EQ(c, kUntouched);
 }
+#endif
 
 #ifndef _WIN32
 

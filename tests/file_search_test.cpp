@@ -91,6 +91,13 @@ TEST(FileSearch, PatternMatching) {
         {"*.ini .. ", {"alpha.ini", "ALPHA2.INI"}},
         {"notes.", {"notes"}},
         {"*.", {".", "..", "abbc", "abc", "ac", "alpha.ini", "ALPHA2.INI", "beta.txt", "notes"}},
+        // A ".*" left at the end of the name matches nothing.
+        {"*.*", {".", "..", "abbc", "abc", "ac", "alpha.ini", "ALPHA2.INI", "beta.txt", "notes"}},
+        {"*.*.*", {".", "..", "abbc", "abc", "ac", "alpha.ini", "ALPHA2.INI", "beta.txt", "notes"}},
+        {"notes.*", {"notes"}},
+        {"n*.*", {"notes"}},
+        {"beta.txt.*", {"beta.txt"}},
+        {"*s.*", {"notes"}},
     };
     for (const Case& c : cases) {
         const Listing listing = search(in(dir, c.pattern));
@@ -108,7 +115,9 @@ TEST(FileSearch, FailuresSayWhy) {
     };
     const Case cases[] = {
         {in(dir, "missing\\*"), ERROR_PATH_NOT_FOUND},
-        {in(dir, "one.ini\\*"), ERROR_PATH_NOT_FOUND},
+        {in(dir, "one.ini\\*"), ERROR_INVALID_NAME},
+        {in(dir, "one.ini\\sub\\*"), ERROR_PATH_NOT_FOUND},
+        {in(dir, "missing\\sub\\*"), ERROR_PATH_NOT_FOUND},
         {in(dir, "two*"), ERROR_FILE_NOT_FOUND},
         {in(dir, "o?"), ERROR_FILE_NOT_FOUND},
         {in(dir, "on"), ERROR_FILE_NOT_FOUND},
