@@ -4,6 +4,7 @@
 # bounded run of every fuzz target. Any sanitizer report, crash or broken invariant fails.
 #
 #   ORVANE_FUZZ_SECONDS   seconds per fuzz target (60 in CI, 10 elsewhere; 0 skips fuzzing)
+# A fuzz target that fails leaves its log and the input that broke it in build-fuzz/work/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -31,4 +32,41 @@ build build-tsan -DORVANE_SANITIZE=thread
 ctest --test-dir build-tsan --output-on-failure -j"$jobs" -R Concurren --no-tests=error
 passed=$((passed + 1))
 
-echo "sanitizers: $passed passed, 0 failed"
+seconds=${ORVANE_FUZZ_SECONDS:-$([ "${CI:-}" = true ] && echo 60 || echo 10)}
+if [ "$seconds" -gt 0 ]; then
+    echo "== libFuzzer: every target for ${seconds}s"
+    CC=clang CXX=clang++ build build-fuzz -DORVANE_SANITIZE=address,undefined -DORVANE_FUZZ=ON \
+        -DORVANE_TESTS=OFF
+    # The writer's files go to memory when it can, where flushing them costs nothing.
+    work=build-fuzz/work
+    rm -rf "$work"
+    mkdir -p "$work"
+    if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+        fuzz_tmp=$(mktemp -d /dev/shm/orvane-fuzz.XXXXXX)
+    else
+        fuzz_tmp=$(mktemp -d "$PWD/$work/tmp.XXXXXX")
+    fi
+    trap 'rm -rf "$fuzz_tmp"' EXIT
+    targets=$(cd build-fuzz/tests/fuzz && ls -- *_fuzz)
+    # Each target runs on a core of its own, with new inputs kept apart from the seed corpus.
+    printf '%s\n' $targets | xargs -P "$jobs" -I{} bash -c '
+        name=${1%_fuzz} seconds=$2 work=$3
+        mkdir -p "$work/$name"
+        options=()
+        dict=tests/fuzz/$name.dict
+        [ -f "$dict" ] || dict=tests/fuzz/${name%%_*}.dict
+        [ -f "$dict" ] && options+=("-dict=$dict")
+        if TMPDIR=$4 build-fuzz/tests/fuzz/$1 -max_total_time="$seconds" -timeout=20 \
+            -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1 \
+            -artifact_prefix="$work/$name-" "${options[@]}" \
+            "$work/$name" "tests/fuzz/corpus/$name" >"$work/$name.log" 2>&1; then
+            echo "fuzz $name: $(grep -o "Done [0-9]* runs" "$work/$name.log" | tail -n 1), no fault"
+        else
+            echo "fuzz $name: FAILED (log and input in $work)"
+            tail -n 60 "$work/$name.log"
+            exit 255
+        fi' _ {} "$seconds" "$work" "$fuzz_tmp"
+    passed=$((passed + $(printf '%s\n' $targets | wc -l)))
+fi
+
+echo "sanitizers and fuzzing: $passed passed, 0 failed"

@@ -1,0 +1,111 @@
+// Every query of one device-information file, on any file bytes. The last bytes of the data
+// choose the range number and the names asked for; the rest is the file. Besides never
+// crashing and every status being 0:
+//  - no query writes beyond what its buffer holds by the contract (128 bytes for the name,
+//    256 for a value, count * 256 for a message);
+//  - a joined message has exactly count - 1 line feeds, count being the file's count bounded
+//    to ORVANE_MESSAGE_MAX_LINES, and is empty for a name that is too long;
+//  - every number stored is finite;
+//  - reading leaves the file as it was.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "device_info.h"
+#include "fuzz_check.h"
+#include "fuzz_folder.h"
+#include "platform.h"
+
+namespace {
+
+const std::string kMessages[] = {"Hello",
+                                 "Msg",
+                                 "",
+                                 "x",
+                                 std::string(ORVANE_MESSAGE_NAME_MAX, 'M'),
+                                 std::string(ORVANE_MESSAGE_NAME_MAX + 1, 'M')};
+const char* const kSections[] = {"DeviceInfo", "DeviceStrings", "IRange1",
+                                 "",           " deviceinfo ",  "\xC4"};
+const char* const kKeys[] = {"DeviceName", "MaxCurrent", "Type", "HelloString0", "", "K"};
+const std::string kDefaults[] = {"", "7.5", "abc", "\"q\"", "1e39", std::string(300, 'd')};
+
+template <typename T, size_t N> const T& Pick(FuzzedDataProvider& fdp, const T (&list)[N]) {
+    return list[fdp.ConsumeIntegralInRange<size_t>(0, N - 1)];
+}
+
+// A buffer of `room` bytes, the contract's, followed by guard bytes.
+struct Guarded {
+    explicit Guarded(size_t room) : room(room), block(room + 32, kGuard) {}
+    char* data() { return reinterpret_cast<char*>(block.data()); }
+    void Check() const {
+        FUZZ_CHECK(std::memchr(block.data(), '\0', room) != nullptr);
+        for (size_t i = room; i < block.size(); ++i)
+            FUZZ_CHECK(block[i] == kGuard);
+    }
+    size_t room;
+    std::vector<unsigned char> block;
+};
+
+void CheckNumber(OrvaneStatus status, float value) {
+    FUZZ_CHECK(status == 0);
+    FUZZ_CHECK(std::isfinite(value));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static FuzzFolder folder;
+    static const std::string path = folder.file("device.ini");
+
+    FuzzedDataProvider fdp(data, size);
+    const int32_t range = fdp.ConsumeIntegral<int32_t>();
+    const std::string& message = Pick(fdp, kMessages);
+    const char* section = Pick(fdp, kSections);
+    const char* key = Pick(fdp, kKeys);
+    const std::string& fallback = Pick(fdp, kDefaults);
+    const std::string bytes = fdp.ConsumeRemainingBytesAsString();
+    FuzzFolder::Write(path, bytes);
+    const char* p = path.c_str();
+
+    {
+        Guarded name(128);
+        FUZZ_CHECK(OrvaneDeviceName(p, name.data()) == 0);
+        name.Check();
+    }
+    int32_t n = 0;
+    FUZZ_CHECK(OrvaneType(p, &n) == 0);
+    FUZZ_CHECK(OrvaneNumberIRanges(p, &n) == 0);
+    float x = 0;
+    CheckNumber(OrvaneMaxCurrent(p, &x), x);
+    CheckNumber(OrvaneMaxVoltage(p, &x), x);
+    CheckNumber(OrvaneMaxFreq(p, range, &x), x);
+    CheckNumber(OrvaneMaxFreq(p, 1, &x), x);
+    CheckNumber(OrvaneNumericValue(p, section, key, fallback.c_str(), &x), x);
+    {
+        Guarded value(256);
+        FUZZ_CHECK(OrvaneValue(p, section, key, fallback.c_str(), value.data()) == 0);
+        value.Check();
+    }
+    {
+        int32_t count = 0;
+        if (message.size() <= ORVANE_MESSAGE_NAME_MAX) {
+            const std::string count_key = message + "StringCount";
+            count = static_cast<int32_t>(
+                GetPrivateProfileIntA("DeviceStrings", count_key.c_str(), 0, p));
+            count = std::min(std::max(count, 0), ORVANE_MESSAGE_MAX_LINES);
+        }
+        Guarded text(std::max<size_t>(static_cast<size_t>(count) * 256, 1));
+        FUZZ_CHECK(OrvaneMessage(p, message.c_str(), text.data()) == 0);
+        text.Check();
+        const size_t length = std::strlen(text.data());
+        const auto breaks = std::count(text.data(), text.data() + length, '\n');
+        FUZZ_CHECK(count == 0 ? length == 0 : breaks == count - 1);
+    }
+    FUZZ_CHECK(FuzzFolder::Read(path) == bytes);
+    return 0;
+}
