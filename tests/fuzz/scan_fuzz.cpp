@@ -1,0 +1,147 @@
+// lsscanf with any input and format. The data is the input text, a zero byte, then the format.
+// The target reads the directive grammar itself to give every storing directive a destination
+// of exactly the size the contract asks for (a 32-bit integer, a float or, with 'l', a double;
+// width + 1 bytes for 's' and '[', 65536 without a width; width bytes for 'c', 1 without),
+// each in a block of its own followed by guard bytes. Besides never crashing:
+//  - the result is -1 or a count no larger than the number of destinations;
+//  - no destination is written beyond its size;
+//  - only the fields counted, and the one field that ended the call, write anything: every
+//    later destination stays as it was, and so does a number that was not counted;
+//  - every counted 's' and '[' field is terminated within its destination;
+//  - the input is only read.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "ltext.h"
+
+namespace {
+
+constexpr size_t kMaxDestinations = 12;
+
+struct Destination {
+    Destination(char conversion, size_t size) : conversion(conversion), size(size) {
+        block.assign(size + 16, kGuard);
+    }
+    bool Untouched() const {
+        for (unsigned char b : block)
+            if (b != kGuard)
+                return false;
+        return true;
+    }
+    bool IsText() const { return conversion == 's' || conversion == '['; }
+    bool IsNumber() const { return !IsText() && conversion != 'c'; }
+
+    char conversion;
+    size_t size;
+    std::vector<unsigned char> block;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const uint8_t* nul = static_cast<const uint8_t*>(std::memchr(data, 0, size));
+    const size_t input_length = nul ? static_cast<size_t>(nul - data) : size;
+    std::unique_ptr<char[]> input(new char[input_length + 1]);
+    std::memcpy(input.get(), data, input_length);
+    input[input_length] = '\0';
+    const std::string input_copy(input.get(), input_length);
+
+    const uint8_t* rest = nul ? nul + 1 : data + size;
+    const size_t rest_size = static_cast<size_t>(data + size - rest);
+    const uint8_t* end = static_cast<const uint8_t*>(std::memchr(rest, 0, rest_size));
+    const size_t format_length = end ? static_cast<size_t>(end - rest) : rest_size;
+    std::unique_ptr<char[]> format(new char[format_length + 1]);
+    std::memcpy(format.get(), rest, format_length);
+    format[format_length] = '\0';
+
+    std::vector<Destination> destinations;
+    char* f = format.get();
+    while (*f != '\0') {
+        char* const start = f;
+        if (*f++ != '%')
+            continue;
+        const bool suppress = *f == '*';
+        if (suppress)
+            ++f;
+        uint64_t width = 0;
+        for (; *f >= '0' && *f <= '9'; ++f) {
+            width = width * 10 + static_cast<uint64_t>(*f - '0');
+            if (width > 100000) // far beyond any field worth its memory
+                return 0;
+        }
+        if (*f == '$')
+            ++f;
+        bool wide = false;
+        if (*f == 'l') {
+            wide = true;
+            ++f;
+        } else if (*f == 'h') {
+            ++f;
+        }
+        const char conversion = *f;
+        if (conversion == '[') {
+            ++f;
+            if (*f == '^')
+                ++f;
+            char* close = std::strchr(f, ']');
+            if (close == nullptr)
+                break; // an unclosed set ends the call
+            f = close + 1;
+        } else if (conversion != '\0' && std::strchr("%duoxefgEGsc", conversion)) {
+            ++f;
+        } else {
+            break; // no conversion: the call ends here
+        }
+        if (conversion == '%' || suppress)
+            continue;
+        if (destinations.size() == kMaxDestinations) {
+            *start = '\0'; // the format ends before the directive that would need one more
+            break;
+        }
+        size_t room;
+        switch (conversion) {
+        case 's':
+        case '[':
+            room = width != 0 ? width + 1 : 65536;
+            break;
+        case 'c':
+            room = width != 0 ? width : 1;
+            break;
+        case 'd':
+        case 'u':
+        case 'o':
+        case 'x':
+            room = sizeof(int32_t);
+            break;
+        default:
+            room = wide ? sizeof(double) : sizeof(float);
+            break;
+        }
+        destinations.emplace_back(conversion, room);
+    }
+
+    void* d[kMaxDestinations + 4] = {};
+    for (size_t i = 0; i < destinations.size(); ++i)
+        d[i] = destinations[i].block.data();
+    const int32_t result =
+        lsscanf(input.get(), format.get(), d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], d[8],
+                d[9], d[10], d[11], d[12], d[13], d[14], d[15]);
+
+    FUZZ_CHECK(result >= -1 && result <= static_cast<int32_t>(destinations.size()));
+    FUZZ_CHECK(std::string(input.get(), input_length + 1) == input_copy + '\0');
+    for (size_t i = 0; i < destinations.size(); ++i) {
+        const Destination& dest = destinations[i];
+        for (size_t k = dest.size; k < dest.block.size(); ++k)
+            FUZZ_CHECK(dest.block[k] == kGuard);
+        const int64_t index = static_cast<int64_t>(i);
+        if (index > result || (index == result && dest.IsNumber()))
+            FUZZ_CHECK(dest.Untouched());
+        if (index < result && dest.IsText())
+            FUZZ_CHECK(std::memchr(dest.block.data(), '\0', dest.size) != nullptr);
+    }
+    return 0;
+}
