@@ -4,13 +4,13 @@
 // Names must come sorted, yet a search may hold no more memory than a directory handle needs:
 // no list of every name on the heap. So a handle keeps a fixed window: a 64 KiB pool of names
 // with their sort keys, filled by one pass of readdir with the matching names after the last
-// one handed out, and sorted in place at the end of the pass. When the pool runs full, its larger
-// half is dropped and the smallest dropped name bounds the rest of the pass; the folder is then
-// read again from the start once the window runs dry. Each pass reads the whole folder (about 0.7
-// us per entry on ext4, the dominant cost), so the pool is sized to take a folder of a few thousand
-// short names in one pass, where a window of a few fixed-size slots would need several and
-// selecting the successive minimum one per name. Memory stays at one allocation of about
-// 85 KiB beside the DIR's own buffer, whatever the folder holds.
+// one handed out, and sorted in place at the end of the pass. When the pool runs full, its
+// larger half is dropped and the smallest dropped name bounds the rest of the pass; once the
+// window runs dry, the folder is read again from the start. Each pass reads the whole folder,
+// the dominant cost (about 0.6 microseconds per entry on ext4), so the pool takes a folder of
+// a few thousand short names in one pass, where a window of a few fixed-size slots would need
+// several and selecting the successive minimum one pass per name. Memory stays at one
+// allocation of about 85 KiB beside the DIR's own buffer, whatever the folder holds.
 #include <algorithm>
 #include <dirent.h>
 #include <errno.h>
