@@ -98,6 +98,11 @@ expect "show json escapes" 0 '{
   "numberOfRanges": -3,
   "rangeMaxFrequency": []
 }' show --json "$work/escapes.ini"
+# A file may claim more ranges than are worth reading; the rest is counted, not dropped silently.
+printf '[DeviceInfo]\r\nNumIRanges=1003\r\n[IRange1002]\r\nRangeMaxFreq=5\r\n' > "$work/many.ini"
+[ "$("$tool" show "$work/many.ini" | tail -1)" = "(3 more ranges not shown)" ] &&
+    "$tool" show --json "$work/many.ini" | grep -q '"rangesNotShown": 3$' ||
+    { echo "FAIL show many ranges"; failures=$((failures + 1)); }
 expect "show an absent message" 0 "*" show "$dir/NRX7070 QX31.ini" --message Nothing
 expect "get text" 0 "Booster BS-31, 20 A" get "$dir/NRX7070 QX31.ini" DeviceInfo DeviceName
 expect "get absent key" 0 "" get "$dir/NRX7070 QX31.ini" DeviceInfo Serial

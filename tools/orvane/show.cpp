@@ -101,6 +101,8 @@ void printJson(const Device& d) {
     for (size_t r = 0; r < d.maxFrequency.size(); ++r)
         out += (r ? ", " : "") + floatText(d.maxFrequency[r]);
     out += "]";
+    if (d.ranges > kRangesShown)
+        out += ",\n  \"rangesNotShown\": " + std::to_string(d.ranges - kRangesShown);
     if (d.withMessage) {
         out += ",\n  \"message\": {\"name\": " + jsonString(d.messageName) +
                ", \"text\": " + jsonString(d.message) + "}";
@@ -139,7 +141,8 @@ const Command kShowCommand = {
     "else is the path of a device-information file (write ./12 for a file named 12).\n"
     "The table lists ranges 0 to NumIRanges-1 with the maximum frequency of each.\n\n"
     "  --json          one JSON object instead of the table (bytes above 0x7F are taken\n"
-    "                  as Latin-1 characters)\n"
+    "                  as Latin-1 characters; at most 1000 ranges, rangesNotShown counts\n"
+    "                  the rest)\n"
     "  --message NAME  also the message NAME, its lines joined by line feeds\n",
     run,
 };
