@@ -35,4 +35,10 @@ export PKG_CONFIG_PATH=$libdir/pkgconfig
 "$compiler" -std=c++17 -o "$work/pc-consumer" "$source/consumer/consumer.cpp" \
     $(pkg-config --cflags --libs orvane) -rdynamic -Wl,-rpath,"$libdir"
 check "$work/pc-consumer"
+# The installed tool finds the installed library by itself.
+found=$("$prefix/bin/orvane" --data-root "$source/../../examples/ProgramData" find 31)
+case $found in
+*"NRX7070 QX31.ini") ;;
+*) echo "installed tool printed '$found'" >&2; exit 1 ;;
+esac
 echo "installed package builds and runs with find_package and with pkg-config"
