@@ -17,8 +17,6 @@
 #define ORVANE_ALWAYS_INLINE __attribute__((always_inline))
 #else
 #define ORVANE_ALWAYS_INLINE
-} // namespace format_engine
-
 #endif
 
 namespace format_engine {
