@@ -2,6 +2,7 @@
 // and that nothing is written beyond the terminator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -385,6 +386,39 @@ TEST(Lsprintf, AppendsToTheTextAlreadyInTheBuffer) {
     std::strcpy(buffer, "xyz");
     EXPECT_EQ(lsprintf(buffer, "%.0d%.0u%.0x%c%s|", 0, 0, 0, 0, buffer), 4);
     EXPECT_STREQ(buffer, "xyz|");
+}
+
+// A text that overlaps the output in any other way is outside the contract, but its copy still
+// behaves like a move of the text as it stands when the directive starts, and never runs past
+// it.
+TEST(Lsprintf, OverlappingTextStaysBounded) {
+    struct Overlap {
+        const char* format;
+        size_t textOffset; // where the 's' argument starts in the buffer
+        const char* initial;
+        const char* expected;
+    };
+    const Overlap cases[] = {
+        {"x%s", 0, "abcdef", "xxbcdef"},
+        {"x%s", 0, "abcdefghijklmnopqrstuvwxyz", "xxbcdefghijklmnopqrstuvwxyz"},
+        {"xyz%s", 1, "abcdefghij", "xyzyzdefghij"},
+        {"%s", 2, "abcdef", "cdef"},
+        {"%.3s", 2, "abcdef", "cde"},
+        {"x%8s|", 0, "abc", "x     x  |"}, // the fill lands on the text first
+    };
+    for (const Overlap& c : cases) {
+        SCOPED_TRACE(c.format);
+        unsigned char buffer[96];
+        std::memset(buffer, kCanary, sizeof buffer);
+        std::strcpy(reinterpret_cast<char*>(buffer), c.initial);
+        char* b = reinterpret_cast<char*>(buffer);
+        int32_t result = lsprintf(b, c.format, b + c.textOffset);
+        EXPECT_STREQ(b, c.expected);
+        EXPECT_EQ(result, static_cast<int32_t>(std::strlen(c.expected)));
+        const size_t used = std::max(std::strlen(c.initial), std::strlen(c.expected)) + 1;
+        for (size_t i = used; i < sizeof buffer; ++i)
+            ASSERT_EQ(buffer[i], kCanary) << "written past the text at " << i;
+    }
 }
 
 int32_t CallThroughList(char* buffer, const char* format, ...) {

@@ -12,6 +12,7 @@
 #include "format_field.h"
 #include "integer_digits.h"
 #include "platform.h"
+#include "text_move.h"
 
 #if defined(__GNUC__)
 #define ORVANE_ALWAYS_INLINE __attribute__((always_inline))
@@ -69,22 +70,6 @@ inline char* WriteBareDecimal(char* out, uint32_t v) {
     int32_t length = DecimalDigitCount(v | 1);
     WriteDecimal(out, v, length);
     return out + length;
-}
-
-// Copies a text without its terminator and returns the position after it. Short texts go
-// byte by byte in the same pass that finds their end; the rest of a long one is measured and
-// moved by the C library, many bytes at a time. The text may begin exactly at out.
-inline char* CopyText(char* out, const char* text) {
-    for (int32_t i = 0; i < 16; ++i) {
-        char c = text[i];
-        if (c == '\0')
-            return out + i;
-        out[i] = c;
-    }
-    size_t rest = strlen(text + 16);
-    if (text != out)
-        memmove(out + 16, text + 16, rest);
-    return out + 16 + rest;
 }
 
 const char kNullText[] = "(null)";
@@ -270,8 +255,10 @@ ORVANE_ALWAYS_INLINE inline int32_t FormatEngine(char* buffer, const char* forma
             if (d.precision == -1)
                 d.precision = 0;
             if (d.width <= 0 && d.precision == 0) {
-                // No fill and no cut, the usual case: the text is copied as it is scanned.
-                out = CopyText(out, text);
+                // No fill and no cut, the usual case: nothing but the text itself.
+                size_t length = TextLength(text);
+                MoveText(out, text, length);
+                out += length;
                 break;
             }
             int32_t length = lstrlenA(text);
@@ -280,8 +267,7 @@ ORVANE_ALWAYS_INLINE inline int32_t FormatEngine(char* buffer, const char* forma
                 // A precision that cuts the text writes exactly its first p characters and
                 // no fill; a negative one writes nothing.
                 if (p > 0) {
-                    if (text != out)
-                        memmove(out, text, static_cast<size_t>(p));
+                    MoveText(out, text, static_cast<size_t>(p));
                     out += p;
                 }
             } else {

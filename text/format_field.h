@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include "format_directive.h"
+#include "text_move.h"
 
 // A counter charged with more than it holds stays at the most negative value instead of
 // wrapping: a '*' width or precision near -2^31 still asks for no fill, never for 2^31 of it.
@@ -99,10 +100,8 @@ inline char* EmitField(FormatDirective* d, char* out, int32_t length, char fill,
 // EmitField for a text that already exists. It may begin exactly at out (a text being
 // appended to in place), and then stays where it is.
 inline char* EmitField(FormatDirective* d, char* out, const char* text, int32_t length, char fill) {
-    return EmitField(d, out, length, fill, [text, length](char* at) {
-        if (text != at)
-            memmove(at, text, static_cast<size_t>(length));
-    });
+    return EmitField(d, out, length, fill,
+                     [text, length](char* at) { MoveText(at, text, static_cast<size_t>(length)); });
 }
 
 #endif
