@@ -282,7 +282,9 @@ const Command kFormatCommand = {
     "format",
     "format FORMAT [ARGS...]",
     "Formats the arguments with lsprintf, as printf(1) does with its own engine.",
-    "\nEach argument goes to the directive that takes it, in order, converted to the type\n"
+    "\nThe directives are lsprintf's own (ltext.h): the '0' flag comes after the others,\n"
+    "a sign or prefix counts against the precision, exponents have three digits.\n"
+    "Each argument goes to the directive that takes it, in order, converted to the type\n"
     "that directive reads: a 32-bit integer for d u o x X c and for each '*' (decimal,\n"
     "0x hexadecimal or 0 octal, from -2147483648 to 4294967295; 'A or \"A gives the\n"
     "character's code; for c a single character is itself), a double for e E f g G, a\n"
