@@ -85,10 +85,12 @@ double NormaliseDecimal(DecimalDigits* record, double x) {
     if (x >= 1) {
         if (x < 10) // no step applies
             return x;
-        for (int k = 8; k >= 4; --k) {
-            if (x >= T[k]) {
-                x = x * R[k];
-                shift += 1 << k;
+        if (x >= T[4]) { // beyond the usual magnitudes
+            for (int k = 8; k >= 4; --k) {
+                if (x >= T[k]) {
+                    x = x * R[k];
+                    shift += 1 << k;
+                }
             }
         }
         // x lies in [2^e, 2^(e+1)), so its shift is the estimate or one more.
@@ -100,10 +102,12 @@ double NormaliseDecimal(DecimalDigits* record, double x) {
         x = kLargeFactor[0][s & 1] * x;
         shift += s;
     } else {
-        for (int k = 8; k >= 4; --k) {
-            if (x <= R[k]) {
-                x = x * T[k];
-                shift -= 1 << k;
+        if (x <= R[4]) {
+            for (int k = 8; k >= 4; --k) {
+                if (x <= R[k]) {
+                    x = x * T[k];
+                    shift -= 1 << k;
+                }
             }
         }
         // x lies in [2^e, 2^(e+1)) with e < 0: its shift is the estimate or one more.
