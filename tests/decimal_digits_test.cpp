@@ -140,8 +140,10 @@ TEST(NormaliseDecimal, MatchesTheCascade) {
         const double p = std::pow(10.0, e);
         if (p == 0)
             continue;
-        for (int d = -4; d <= 4; ++d)
-            ExpectSameNormalisation(FromBits(ToBits(p) + d));
+        for (int d = -4; d <= 4; ++d) {
+            if (d >= 0 || ToBits(p) >= static_cast<uint64_t>(-d)) // stays a positive double
+                ExpectSameNormalisation(FromBits(ToBits(p) + d));
+        }
     }
     const double specials[] = {0.0,  DBL_MIN, DBL_MAX,           DBL_TRUE_MIN,      1.0,     10.0,
                                1e28, 1e60,    99.99999999999999, 9999999999.999998, 0.99999, 0.375};
