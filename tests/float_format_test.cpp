@@ -219,12 +219,23 @@ struct StarCase {
 // makes of precision 0 when it picks the exponent form. A negative '*' width writes no fill.
 TEST(FloatFormat, NegativePrecisionAndWidth) {
     const StarCase cases[] = {
-        {"%.*e|", -2, 1234.5, "1e+003|"},        {"%.*E|", -7, 0.0, "0E+000|"},
-        {"%#.*e|", -2, 1234.5, "1.e+003|"},      {"%.*f|", -2, 1234.5, "1235|"},
-        {"%#.*f|", -2, 1234.5, "1235.|"},        {"%.*f|", INT32_MIN, -0.25, "-0|"},
-        {"%.*g|", -2, 1234.5, "1e+003|"},        {"%.*g|", INT32_MIN, 0.0, "0e+000|"},
-        {"%*f|", -2000000000, 1.5, "1.500000|"}, {"%-*e|", INT32_MIN, 1.5, "1.500000e+000|"},
-        {"%*g|", INT32_MIN, HUGE_VAL, "inf|"},   {"%.*f|", 2000000000, HUGE_VAL, "inf|"},
+        // negative precisions
+        {"%.*e|", -2, 1234.5, "1e+003|"},
+        {"%.*E|", -7, 0.0, "0E+000|"},
+        {"%#.*e|", -2, 1234.5, "1.e+003|"},
+        {"%.*f|", -2, 1234.5, "1235|"},
+        {"%#.*f|", -2, 1234.5, "1235.|"},
+        {"%.*f|", INT32_MIN, -0.25, "-0|"},
+        {"%.*g|", -2, 1234.5, "1e+003|"},
+        {"%.*g|", INT32_MIN, 0.0, "0e+000|"},
+        // negative and huge widths and precisions that ask for nothing
+        {"%*f|", -2000000000, 1.5, "1.500000|"},
+        {"%-*e|", INT32_MIN, 1.5, "1.500000e+000|"},
+        {"%*g|", INT32_MIN, HUGE_VAL, "inf|"},
+        {"%.*f|", 2000000000, HUGE_VAL, "inf|"},
+        // the general style keeps only the places its digits need, whatever the precision
+        {"%.*g|", INT32_MAX, 0.1, "0.1|"},
+        {"%.*g|", INT32_MAX, kThird, "0.3333333333333333|"},
     };
     for (const StarCase& c : cases)
         EXPECT_EQ(Format(c.format, c.star, c.value), c.expected) << c.format << " " << c.star;
@@ -232,8 +243,14 @@ TEST(FloatFormat, NegativePrecisionAndWidth) {
     // Precision 0 in the general style: the exponent form shows its one digit, the fixed form
     // (for values from 0.0001 up to the one-digit rounding to 1) none after the point.
     const FloatCase zeroPrecision[] = {
-        {"%.0g", 0.0, "0e+000"},   {"%.0g", 5.0, "5e+000"},     {"%.0g", 1234.5, "1e+003"},
-        {"%#.0g", 5.0, "5.e+000"}, {"%.0g", 0.00001, "1e-005"}, {"%.0g", 0.5, "1"},
+        // exponent form
+        {"%.0g", 0.0, "0e+000"},
+        {"%.0g", 5.0, "5e+000"},
+        {"%.0g", 1234.5, "1e+003"},
+        {"%#.0g", 5.0, "5.e+000"},
+        {"%.0g", 0.00001, "1e-005"},
+        // fixed form
+        {"%.0g", 0.5, "1"},
         {"%.0g", 0.04, "0"},
     };
     for (const FloatCase& c : zeroPrecision)

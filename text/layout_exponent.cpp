@@ -38,8 +38,10 @@ char* WriteExponentField(DecimalDigits* record, int32_t m, int32_t P, char conve
     const int64_t fill = static_cast<int64_t>(directive->width) - length;
     if (!directive->leftJustify)
         out = WriteSpaces(out, fill);
-    if (negative)
-        *out++ = '-';
+    // A digit always follows, so the '-' may be stored and then left behind; the sign of
+    // random values is no branch to predict.
+    *out = '-';
+    out += negative != 0;
     *out++ = digits[0];
     if (hasPoint)
         *out++ = point;

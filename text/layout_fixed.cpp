@@ -36,8 +36,10 @@ char* LayoutFixed(DecimalDigits* record, double magnitude, char conversion, int3
     const int32_t W = directive->width;
     if (!directive->leftJustify)
         out = WriteSpaces(out, W - length);
-    if (negative)
-        *out++ = '-';
+    // A digit always follows, so the '-' may be stored and then left behind; the sign of
+    // random values is no branch to predict.
+    *out = '-';
+    out += negative != 0;
     if (E <= 0) {
         *out++ = '0';
     } else {
