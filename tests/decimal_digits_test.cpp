@@ -76,6 +76,13 @@ TEST(GenerateDigits, CountAndCap) {
     EXPECT_STREQ(record.digits, (DoubleLoopDigits(1.0 / 3 * 3 + 2.0 / 3) + "0000000").c_str());
     EXPECT_EQ(GenerateDigits(&record, 0.0, 23), 23);
     EXPECT_STREQ(record.digits, "00000000000000000000000");
+    // Outside [0, 10), which no normalisation leaves, the digits are still digits.
+    EXPECT_EQ(GenerateDigits(&record, 0.5, 3), 3);
+    EXPECT_STREQ(record.digits, "050");
+    for (double x : {12.5, -3.0, HUGE_VAL, std::nan("")}) {
+        GenerateDigits(&record, x, 4);
+        EXPECT_STREQ(record.digits, "0000") << x;
+    }
 }
 
 // The normalisation step by step: each test once, in this order, on the value the steps before

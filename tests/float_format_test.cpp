@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 
+#include "float_layout.h"
 #include "ltext.h"
 
 namespace {
@@ -255,6 +256,34 @@ TEST(FloatFormat, NegativePrecisionAndWidth) {
     };
     for (const FloatCase& c : zeroPrecision)
         EXPECT_EQ(Format(c.format, c.value), c.expected) << c.format << " of " << c.value;
+}
+
+// The layouts write the sign the engine hands them; a magnitude that is below zero all the same
+// is taken as its magnitude, as the digit preparations take it.
+TEST(FloatFormat, LayoutsTakeTheMagnitude) {
+    using Layout = char* (*)(DecimalDigits*, double, char, int32_t, FormatDirective*, char*);
+    const struct {
+        Layout layout;
+        char conversion;
+        const char* expected;
+    } cases[] = {
+        {LayoutExponent, 'e', "2.500000e+000"},
+        {LayoutFixed, 'f', "2.500000"},
+        {LayoutGeneral, 'g', "2.5"},
+        {LayoutGeneral, 'G', "2.5"},
+    };
+    for (const auto& c : cases) {
+        for (int32_t negative : {0, 1}) {
+            DecimalDigits record{};
+            FormatDirective directive{};
+            directive.precision = 6;
+            directive.conversion = c.conversion;
+            char buffer[64];
+            char* end = c.layout(&record, -2.5, c.conversion, negative, &directive, buffer);
+            EXPECT_EQ(std::string(buffer, end), (negative ? "-" : "") + std::string(c.expected))
+                << c.conversion;
+        }
+    }
 }
 
 // The widest fixed field needs no width: the largest double has 309 places before the point,

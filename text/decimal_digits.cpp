@@ -207,10 +207,10 @@ int32_t GenerateDigits(DecimalDigits* record, double x, int32_t count) {
         memcpy(&bits, &x, sizeof bits);
         const int exponent = static_cast<int>(bits >> 52) - 1023; // 0 to 3
         p = DigitsOfUnits(p, ((bits & (kUnit - 1)) | kUnit) << exponent, computed);
-    } else if (x == 0) {
-        p = DigitsOfUnits(p, 0, computed);
-    } else {
+    } else if (x > 0 && x < 1) { // not from a normalisation, but within the loop's range
         p = DigitsOfDouble(p, x, computed);
+    } else { // zero; and, outside the range the loop serves, zeros rather than non-digits
+        p = DigitsOfUnits(p, 0, computed);
     }
     for (int32_t i = computed; i < n; ++i)
         *p++ = '0';

@@ -11,7 +11,9 @@ char* LayoutGeneral(DecimalDigits* record, double magnitude, char conversion, in
     int32_t P = directive->precision < 0 ? 0 : directive->precision;
     // The choice prepares one digit; its first normalisation is the same as that of the
     // exponent form's preparation, so it is done once. The digit itself is never read.
-    record->belowZero = 0;
+    record->belowZero = magnitude < 0;
+    if (magnitude < 0)
+        magnitude = -magnitude;
     record->pointPosition = 1;
     const double normalised = NormaliseDecimal(record, magnitude);
     const int32_t shift = record->pointPosition;
