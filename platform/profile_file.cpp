@@ -62,22 +62,36 @@ DWORD windows_error(int error, const char* path) {
 }
 
 int open_for_reading(const char* native_path) {
-    // Non-blocking, so that a FIFO cannot hold the call; such files are refused below.
     int fd;
     do
         fd = open(native_path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
+    if (fd < 0)
         SetLastError(windows_error(errno, native_path));
-        return -1;
-    }
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        SetLastError(ERROR_ACCESS_DENIED);
-        return -1;
-    }
     return fd;
+}
+
+bool read_first_chunk(int fd, unsigned char* buffer, FirstChunk* first) {
+    ssize_t n;
+    do
+        n = read(fd, buffer, kChunkSize);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) { // a folder gives EISDIR here, an empty FIFO EAGAIN
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    first->length = static_cast<size_t>(n);
+    first->rest = 0;
+    if (first->length == kChunkSize) {
+        struct stat st;
+        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return false;
+        }
+        const uint64_t size = static_cast<uint64_t>(st.st_size);
+        first->rest = size > kChunkSize ? size - kChunkSize : 0;
+    }
+    return true;
 }
 
 size_t read_fully(int fd, unsigned char* buffer, size_t size) {

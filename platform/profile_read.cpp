@@ -195,7 +195,9 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, L
     scanner.want_keys = wanted_section.length == 0;
     scanner.sink = &value;
     unsigned char chunk[profile::kChunkSize];
-    profile::scan_file(fd, chunk, scanner);
+    profile::FirstChunk first;
+    if (profile::read_first_chunk(fd, chunk, &first))
+        profile::scan_chunks(fd, chunk, first.length, first.rest, scanner);
     close(fd);
 
     if (lookup.outcome == Lookup::kValue)
