@@ -174,11 +174,13 @@ static char* DigitsOfUnits(char* p, uint64_t x, int32_t n) {
     for (; i < n && i < 2; ++i) {
         *p++ = static_cast<char>('0' + (x >> 52));
         const uint64_t v = (x & (kUnit - 1)) * 10;
-        // Bits beyond 53 significant ones: 0 below 2, 1 below 4, 2 below 8, 3 below 16.
-        const unsigned s = (0x33332210u >> ((v >> 53) * 4)) & 15u;
-        const uint64_t low = (uint64_t{1} << s) - 1;
-        const uint64_t odd = (v >> s) & (s != 0);
-        x = (v + (low >> 1) + odd) & ~low;
+        // The bits beyond 53 significant ones, as a mask: none below 2, one below 4, two below
+        // 8, three below 16. Rounding to nearest, ties to even: add half a unit less one, plus
+        // the lowest kept bit, and clear the dropped bits.
+        const uint64_t t = v >> 53;
+        const uint64_t low = t | t >> 1 | t >> 2;
+        const uint64_t kept = (low + 1) & ~uint64_t{1}; // lowest kept bit; none when none drop
+        x = (v + (low >> 1) + ((v & kept) != 0)) & ~low;
     }
     for (; i < n; ++i) {
         *p++ = static_cast<char>('0' + (x >> 52));

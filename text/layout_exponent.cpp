@@ -49,12 +49,10 @@ char* WriteExponentField(DecimalDigits* record, int32_t m, int32_t P, char conve
     out = CopyDigits(out, digits + 1, fraction);
     out = WriteZeros(out, static_cast<int64_t>(P) - fraction);
     *out++ = conversion == 'e' || conversion == 'g' ? 'e' : 'E';
-    if (X < 0) {
-        *out++ = '-';
-        X = -X;
-    } else {
-        *out++ = '+';
-    }
+    // Selects rather than a branch: exponents of either sign are equally likely.
+    const bool minus = X < 0;
+    *out++ = minus ? '-' : '+';
+    X = minus ? -X : X;
     out[0] = static_cast<char>('0' + X / 100);
     out[1] = static_cast<char>('0' + X % 100 / 10);
     out[2] = static_cast<char>('0' + X % 10);
