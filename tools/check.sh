@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the library and runs the whole test suite.
+# Builds the library and runs the whole test suite: the Linux build in build/, then the 32-bit
+# Windows build in build-win32/ under Wine (ORVANE_SKIP_WINDOWS=1 skips the latter).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -11,3 +12,12 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 if [ "${ORVANE_QUICK:-0}" != 1 ]; then
     bash tools/sanitize.sh
 fi
+
+if [ "${ORVANE_SKIP_WINDOWS:-0}" = 1 ]; then
+    echo "Windows build skipped (ORVANE_SKIP_WINDOWS=1)"
+    exit 0
+fi
+cmake -S . -B build-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_WERROR=ON
+cmake --build build-win32 -j"$jobs"
+ctest --test-dir build-win32 --output-on-failure -j"$jobs"
