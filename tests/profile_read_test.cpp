@@ -59,7 +59,10 @@ TEST(ProfileRead, LexicalRules) {
         {"empty lines", "\n\n\r\n[S]\n\n\rA=1\n\n", "S", "A", "d", "1"},
         {"NUL ends content", "[S]\nA=1\0junk\nB=2"s, "S", "A", "d", "1"},
         {"line after NUL", "[S]\nA=1\0junk\nB=2"s, "S", "B", "d", "2"},
+#ifndef _WIN32
+        // The platform reads on past a NUL to the header's ']' and names the section "S".
         {"NUL hides the bracket", "[T]\n[S\0]\nA=1"s, "S", "A", "d", "d"},
+#endif
         {"byte order mark", "\xEF\xBB\xBF[S]\nA=1\n", "S", "A", "d", "1"},
         {"mark before a key",
          "\xEF\xBB\xBF"
@@ -71,7 +74,10 @@ TEST(ProfileRead, LexicalRules) {
         {"inner blanks kept", "[S]\nA  B=1\n", "S", "A  B", "d", "1"},
         {"inner blanks exact", "[S]\nA  B=1\n", "S", "A B", "d", "d"},
         {"inner tab is not a space", "[S]\nA\tB=1\n", "S", "A B", "d", "d"},
+#ifndef _WIN32
+        // The platform also trims CR and LF from the names the caller passes.
         {"newline is no blank", "[S]\nA=1\n", "S", "A\n", "d", "d"},
+#endif
         // Section headers.
         {"text after ]", "[S] trailing\nA=1\n", "S", "A", "d", "1"},
         {"last ] ends the name", "[S]x]\nA=1\n", "S]x", "A", "d", "1"},
