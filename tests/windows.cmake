@@ -21,3 +21,46 @@ add_test(NAME dll_exports
 add_test(NAME dll_imports
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/check_dll_imports.sh ${ORVANE_OBJDUMP}
           $<TARGET_FILE:orvane> kernel32.dll msvcrt.dll shell32.dll mireth.exe)
+
+# A host of the platform's own ABI: clang for the MSVC target and lld-link, no C runtime, against
+# the DLL's import library (orvane-msvc.lib) and import libraries of the few system functions
+# it calls. It sits in a folder of its own, as mireth.exe next to a copy of the DLL.
+find_program(ORVANE_CLANG NAMES clang clang-14 REQUIRED)
+find_program(ORVANE_LLD_LINK NAMES lld-link lld-link-14 REQUIRED)
+find_program(ORVANE_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 REQUIRED)
+set(msvc_dir ${CMAKE_CURRENT_BINARY_DIR}/msvc_host)
+set(hosts ${CMAKE_CURRENT_SOURCE_DIR}/hosts)
+add_custom_command(OUTPUT ${msvc_dir}/mireth.exe
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${msvc_dir}
+  COMMAND ${ORVANE_LLVM_DLLTOOL} -m i386 -k -d ${hosts}/kernel32.def -l ${msvc_dir}/kernel32.lib
+  COMMAND ${ORVANE_LLVM_DLLTOOL} -m i386 -k -d ${hosts}/shell32.def -l ${msvc_dir}/shell32.lib
+  COMMAND ${ORVANE_CLANG} --target=i686-pc-windows-msvc -ffreestanding -fno-exceptions -O2
+          -Wall -Wextra -Werror -I${PROJECT_SOURCE_DIR}/module -I${PROJECT_SOURCE_DIR}/text
+          -I${PROJECT_SOURCE_DIR}/device_info -c ${hosts}/msvc_host.cpp -o ${msvc_dir}/host.obj
+  COMMAND ${ORVANE_LLD_LINK} /nologo /nodefaultlib /entry:host_main /subsystem:console
+          /machine:x86 /safeseh:no /out:${msvc_dir}/mireth.exe ${msvc_dir}/host.obj
+          ${ORVANE_MSVC_IMPORTS} ${msvc_dir}/kernel32.lib ${msvc_dir}/shell32.lib
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:orvane> ${msvc_dir}/
+  DEPENDS ${hosts}/msvc_host.cpp ${hosts}/kernel32.def ${hosts}/shell32.def
+          ${ORVANE_MSVC_IMPORTS} orvane
+          ${PROJECT_SOURCE_DIR}/text/ltext.h ${PROJECT_SOURCE_DIR}/device_info/device_info.h
+          ${PROJECT_SOURCE_DIR}/module/orvane_api.h
+  COMMENT "Host of the platform's own ABI (clang, lld-link)")
+add_custom_target(orvane_msvc_host ALL DEPENDS ${msvc_dir}/mireth.exe)
+add_test(NAME msvc_abi_host COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${msvc_dir}/mireth.exe)
+
+# A host named mireth.exe that does not export GszDefProfileDir, next to a copy of the DLL.
+set(bare_dir ${CMAKE_CURRENT_BINARY_DIR}/bare_host)
+add_executable(orvane_bare_host ${hosts}/bare_host.cpp)
+set_target_properties(orvane_bare_host PROPERTIES
+  OUTPUT_NAME mireth
+  RUNTIME_OUTPUT_DIRECTORY ${bare_dir})
+add_custom_command(OUTPUT ${bare_dir}/orvane.dll
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:orvane> ${bare_dir}/
+  DEPENDS orvane)
+add_custom_target(orvane_bare_host_dll ALL DEPENDS ${bare_dir}/orvane.dll)
+# The test program, which exports the text, is the counterpart.
+add_test(NAME host_without_export
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/check_unresolved_import.sh
+          ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:orvane_bare_host>
+          $<TARGET_FILE:orvane_tests> --gtest_list_tests)
