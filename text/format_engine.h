@@ -45,9 +45,9 @@ inline int32_t IntegerPrecision(const FormatDirective& d) {
     return d.precision == -1 ? 1 : d.precision;
 }
 
-// Zero has no digit of its own; when its sign or prefix takes all of a positive precision it
-// still shows its '0' after them rather than vanishing.
-// 1 if so, else 0, without branches: signed zeros are common in real data.
+// 1 when the value is zero and its sign or prefix takes all of a positive precision: zero has
+// no digit of its own, and then still shows its '0' after them rather than vanishing. No
+// branches: zeros are common in real data.
 inline int32_t ZeroNeedsDigit(uint32_t value, int32_t precision, int32_t prefixLength) {
     return (value == 0) & (precision > 0) & (precision <= prefixLength);
 }
