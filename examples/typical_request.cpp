@@ -8,7 +8,12 @@
 // The host's profile directory: the shared data folder is the common application-data folder,
 // this text, then "Orvane\".
 extern "C" {
-__attribute__((visibility("default"))) char GszDefProfileDir[] = "\\Mireth\\";
+#if defined(_WIN32)
+__declspec(dllexport)
+#else
+__attribute__((visibility("default")))
+#endif
+    char GszDefProfileDir[] = "\\Mireth\\";
 }
 
 int main(int argc, char** argv) {
