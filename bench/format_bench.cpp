@@ -27,7 +27,7 @@ void run(benchmark::State& state, const std::vector<T>& in, Format format) {
     }
 }
 
-// One workload: the same format for lsprintf, snprintf and stb, the equivalent {fmt} spec, and
+// One workload: the same format for lsprintf, snprintf and stb, the equivalent {fmt} format, and
 // std::to_chars where it can say the same.
 #define FORMAT_WORKLOAD(name, values, printf_format, fmt_format)                                   \
     void name##_orvane(benchmark::State& s) {                                                      \

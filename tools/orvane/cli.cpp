@@ -7,7 +7,7 @@
 
 namespace tool {
 
-Arguments parseArguments(const std::vector<std::string>& words, const OptionSpec& spec) {
+Arguments parseArguments(const std::vector<std::string>& words, const OptionSpec& options) {
     Arguments out;
     bool optionsEnded = false;
     for (size_t i = 0; i < words.size(); ++i) {
@@ -32,14 +32,14 @@ Arguments parseArguments(const std::vector<std::string>& words, const OptionSpec
         }
         if (name == "--help" && !inlineValue) {
             out.help = true;
-        } else if (spec.withValue.count(name)) {
+        } else if (options.withValue.count(name)) {
             if (!inlineValue) {
                 if (i + 1 >= words.size())
                     throw UsageError("option " + name + " needs a value");
                 value = words[++i];
             }
             out.values[name] = value;
-        } else if (spec.flags.count(name) && !inlineValue) {
+        } else if (options.flags.count(name) && !inlineValue) {
             out.flags.insert(name);
         } else {
             throw UsageError("unknown option " + w);

@@ -45,7 +45,7 @@ struct Arguments {
     }
 };
 
-Arguments parseArguments(const std::vector<std::string>& words, const OptionSpec& spec);
+Arguments parseArguments(const std::vector<std::string>& words, const OptionSpec& options);
 
 // A signed 32-bit decimal integer: optional '-', digits, nothing else. Throws UsageError
 // naming what (e.g. "identifier") otherwise.
