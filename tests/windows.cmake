@@ -64,3 +64,8 @@ add_test(NAME host_without_export
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/check_unresolved_import.sh
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:orvane_bare_host>
           $<TARGET_FILE:orvane_tests> --gtest_list_tests)
+
+# SSE2, not the x87 unit, for every computation of the library's own code.
+add_test(NAME sse2_only
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/check_no_x87_arithmetic.sh ${ORVANE_OBJDUMP}
+          $<TARGET_FILE:orvane_static>)

@@ -18,7 +18,8 @@ inline const char* accumulate(const char* s, double& value, uint32_t& count) {
     uint64_t u = 0;
     for (; s != exact_end && is_digit(*s); ++s)
         u = u * 10 + static_cast<uint64_t>(*s - '0');
-    double v = static_cast<double>(u);
+    // Below 2^53: a signed conversion, which 32-bit x86 does without an unsigned correction.
+    double v = static_cast<double>(static_cast<int64_t>(u));
     for (; is_digit(*s); ++s)
         v = v * 10.0 + static_cast<double>(*s - '0');
     count += static_cast<uint32_t>(s - start);
