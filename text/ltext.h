@@ -23,7 +23,8 @@ extern "C" {
  * Digits are accumulated in doubles and scaled factor by factor through a table of powers of
  * ten, so the result is not always the nearest double (0.3 gives 0.30000000000000004). With a
  * nonzero exponent the result is limited to +-3.4028234663852886e38 and the exponent counts
- * modulo 512. A text without digits gives 0 (negative zero after a '-'). */
+ * modulo 512; without one it is not limited, and a long run of digits can reach infinity.
+ * A text without digits gives 0 (negative zero after a '-'). */
 ORVANE_API double ORVANE_STDCALL latof(const char* text, int32_t forcePoint);
 
 /* Text to signed 32-bit integer: spaces and tabs, an optional '-' (no '+'), decimal digits;
@@ -86,7 +87,8 @@ ORVANE_API int32_t ORVANE_STDCALL lvsprintf(char* buffer, const char* format, va
  * 'l'), s, c, [set] (no ranges; '^' negates), %. Format white space skips input white space
  * (0x09-0x0D, space); other literals that do not match are skipped. Returns the number of fields
  * stored, or -1 when the input ends before the first one. lsscanf hands its variable arguments
- * to lvsscanf. */
+ * to lvsscanf. Nothing tests the destinations: an 's' or '[' destination holds the width plus
+ * one bytes (65536 without a width), a 'c' destination the width (1 without one). */
 ORVANE_API int32_t ORVANE_CDECL lsscanf(const char* input, const char* format, ...);
 ORVANE_API int32_t ORVANE_STDCALL lvsscanf(const char* input, const char* format, va_list args);
 
