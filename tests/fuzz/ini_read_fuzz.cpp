@@ -6,13 +6,16 @@
 //  - a joined message has exactly count - 1 line feeds, count being the file's count bounded
 //    to ORVANE_MESSAGE_MAX_LINES, and is empty for a name that is too long;
 //  - every number stored is finite;
+//  - the lookup by identifier finds the file by the "DeviceID" it holds, and by no other;
 //  - reading leaves the file as it was.
 #include <fuzzer/FuzzedDataProvider.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -56,11 +59,25 @@ void CheckNumber(OrvaneStatus status, float value) {
     FUZZ_CHECK(std::isfinite(value));
 }
 
+// The file lies in the shared data folder, under the application-data folder that the
+// platform layer takes from PROGRAMDATA, so that the lookup by identifier reads it too.
+struct SharedFolder {
+    SharedFolder() {
+        setenv("PROGRAMDATA", folder.path().string().c_str(), 1);
+        std::filesystem::create_directories(folder.path() / "OrvaneFuzzHost" / "Orvane");
+        path = folder.file("OrvaneFuzzHost/Orvane/NRX7070 QX fuzz.ini");
+        listed = folder.path().string() + "\\OrvaneFuzzHost\\Orvane\\NRX7070 QX fuzz.ini";
+    }
+    FuzzFolder folder;
+    std::string path;
+    std::string listed; // as the library composes it
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static FuzzFolder folder;
-    static const std::string path = folder.file("device.ini");
+    static SharedFolder shared;
+    const std::string& path = shared.path;
 
     FuzzedDataProvider fdp(data, size);
     const int32_t range = fdp.ConsumeIntegral<int32_t>();
@@ -105,6 +122,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t length = std::strlen(text.data());
         const auto breaks = std::count(text.data(), text.data() + length, '\n');
         FUZZ_CHECK(count == 0 ? length == 0 : breaks == count - 1);
+    }
+    {
+        // The lookup finds the file by the identifier it reads, and by no other.
+        const int32_t id =
+            static_cast<int32_t>(GetPrivateProfileIntA("DeviceInfo", "DeviceID", -1, p));
+        Guarded found(261);
+        FUZZ_CHECK(OrvanePath(id, found.data()) == ORVANE_OK);
+        found.Check();
+        FUZZ_CHECK(found.data() == shared.listed);
+        Guarded other(261);
+        FUZZ_CHECK(OrvanePath(id ^ 1, other.data()) == ORVANE_NOT_FOUND);
+        for (unsigned char b : other.block)
+            FUZZ_CHECK(b == kGuard);
     }
     FUZZ_CHECK(FuzzFolder::Read(path) == bytes);
     return 0;
