@@ -15,27 +15,28 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
 # Warnings are the main build's business; these builds look for faults at run time.
+# build DIR TARGET CMAKE-ARGS...; the target "all" builds everything.
 build() {
-    local dir=$1
-    shift
+    local dir=$1 target=$2
+    shift 2
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_WERROR=OFF "$@" >/dev/null
-    cmake --build "$dir" -j"$jobs" >/dev/null
+    cmake --build "$dir" -j"$jobs" --target "$target" >/dev/null
 }
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer: whole test suite"
-build build-asan -DORVANE_SANITIZE=address,undefined
+build build-asan all -DORVANE_SANITIZE=address,undefined
 ctest --test-dir build-asan --output-on-failure -j"$jobs"
 passed=$((passed + 1))
 
 echo "== ThreadSanitizer: concurrency tests"
-build build-tsan -DORVANE_SANITIZE=thread
+build build-tsan orvane_tests -DORVANE_SANITIZE=thread
 ctest --test-dir build-tsan --output-on-failure -j"$jobs" -R Concurren --no-tests=error
 passed=$((passed + 1))
 
 seconds=${ORVANE_FUZZ_SECONDS:-$([ "${CI:-}" = true ] && echo 60 || echo 10)}
 if [ "$seconds" -gt 0 ]; then
     echo "== libFuzzer: every target for ${seconds}s"
-    CC=clang CXX=clang++ build build-fuzz -DORVANE_SANITIZE=address,undefined -DORVANE_FUZZ=ON \
+    CC=clang CXX=clang++ build build-fuzz orvane_fuzz_targets -DORVANE_SANITIZE=address,undefined -DORVANE_FUZZ=ON \
         -DORVANE_TESTS=OFF
     # The writer's files go to memory when it can, where flushing them costs nothing.
     work=build-fuzz/work
