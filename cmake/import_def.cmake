@@ -1,8 +1,10 @@
 # Derives a module-definition file for an import library from the DLL's own one, so that the
 # export list is written once. cmake -DIN=orvane.def -DOUT=x.def -DSTYLE=gnu|msvc -P import_def.cmake
-#   gnu:  for mingw g++ importers (dlltool's default leading-underscore mode). Only the import
-#         pointers (__imp_...) are made, no call thunks, so a program may link the static library
-#         next to the DLL without duplicate definitions.
+#   gnu:  for mingw g++ importers (dlltool's default leading-underscore mode): each name as
+#         g++ spells it, then the name in the DLL's table (which the linker's own import library
+#         gets wrong for the stdcall names).
+#   gnu-data: the same with import pointers (__imp_...) only, no call thunks, so that a program
+#         may link the static library next to the DLL without duplicate definitions.
 #   msvc: for importers of the platform's own ABI (dlltool --no-leading-underscore): each name as
 #         that compiler's object files spell it, then the name in the DLL's table.
 file(STRINGS "${IN}" lines)
@@ -29,15 +31,20 @@ foreach(line IN LISTS lines)
   else()
     message(FATAL_ERROR "${IN}: cannot read export line '${line}'")
   endif()
-  if(STYLE STREQUAL "gnu")
+  if(STYLE STREQUAL "gnu-data")
+    set(data " DATA")
+  else()
+    set(data "")
+  endif()
+  if(STYLE MATCHES "^gnu")
     # The platform-decorated C++ names are the same functions as the g++ ones.
     if(exported MATCHES "^\\?")
       continue()
     endif()
     if(exported STREQUAL internal)
-      string(APPEND out "    ${exported} DATA\n")
+      string(APPEND out "    ${exported}${data}\n")
     else()
-      string(APPEND out "    ${internal} DATA == ${exported}\n")
+      string(APPEND out "    ${internal}${data} == ${exported}\n")
     endif()
   elseif(STYLE STREQUAL "msvc")
     if(exported MATCHES "^_Z")

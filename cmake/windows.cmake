@@ -21,23 +21,35 @@ set_target_properties(orvane PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${ORVANE_BIN_DIR}
   LINK_DEPENDS ${ORVANE_DEF})
 
-# Import libraries of the DLL for the two compiler families of hosts, made from the same
-# module-definition file: orvane_imports for mingw g++ (import pointers only), orvane-msvc.lib
-# for the platform's own ABI.
-function(orvane_import_library style output)
-  set(def ${CMAKE_BINARY_DIR}/orvane-${style}.def)
-  if(style STREQUAL "msvc")
-    set(flags --no-leading-underscore)
-  endif()
-  add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -DIN=${ORVANE_DEF} -DOUT=${def} -DSTYLE=${style}
-            -P ${PROJECT_SOURCE_DIR}/cmake/import_def.cmake
-    COMMAND ${ORVANE_DLLTOOL} ${flags} -d ${def} -l ${output}
-    DEPENDS ${ORVANE_DEF} ${PROJECT_SOURCE_DIR}/cmake/import_def.cmake
-    COMMENT "Import library of orvane.dll (${style})")
+# Import libraries of the DLL, all made from the same module-definition file:
+# - the DLL's own (liborvane.dll.a, what hosts link through the orvane target and what is
+#   installed) for mingw g++ hosts; it replaces the linker's, whose stdcall names are wrong;
+# - orvane-gnu-data.a: the same with import pointers only, for the tests;
+# - orvane-msvc.lib for hosts of the platform's own ABI.
+function(orvane_import_def style def)
+  set(${def} ${CMAKE_BINARY_DIR}/orvane-${style}.def PARENT_SCOPE)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/orvane-${style}.def
+    COMMAND ${CMAKE_COMMAND} -DIN=${ORVANE_DEF} -DOUT=${CMAKE_BINARY_DIR}/orvane-${style}.def
+            -DSTYLE=${style} -P ${PROJECT_SOURCE_DIR}/cmake/import_def.cmake
+    DEPENDS ${ORVANE_DEF} ${PROJECT_SOURCE_DIR}/cmake/import_def.cmake)
 endfunction()
-set(ORVANE_GNU_IMPORTS ${CMAKE_BINARY_DIR}/liborvane-imports.a)
+orvane_import_def(gnu gnu_def)
+orvane_import_def(gnu-data gnu_data_def)
+orvane_import_def(msvc msvc_def)
+add_custom_target(orvane_gnu_def DEPENDS ${gnu_def})
+add_dependencies(orvane orvane_gnu_def)
+add_custom_command(TARGET orvane POST_BUILD
+  COMMAND ${ORVANE_DLLTOOL} -d ${gnu_def} -l $<TARGET_LINKER_FILE:orvane>
+  COMMENT "Import library of orvane.dll for mingw g++ hosts")
+
+set(ORVANE_GNU_DATA_IMPORTS ${CMAKE_BINARY_DIR}/liborvane-gnu-data.a)
 set(ORVANE_MSVC_IMPORTS ${CMAKE_BINARY_DIR}/orvane-msvc.lib)
-orvane_import_library(gnu ${ORVANE_GNU_IMPORTS})
-orvane_import_library(msvc ${ORVANE_MSVC_IMPORTS})
-add_custom_target(orvane_imports ALL DEPENDS ${ORVANE_GNU_IMPORTS} ${ORVANE_MSVC_IMPORTS})
+add_custom_command(OUTPUT ${ORVANE_GNU_DATA_IMPORTS}
+  COMMAND ${ORVANE_DLLTOOL} -d ${gnu_data_def} -l ${ORVANE_GNU_DATA_IMPORTS}
+  DEPENDS ${gnu_data_def}
+  COMMENT "Import library of orvane.dll, import pointers only")
+add_custom_command(OUTPUT ${ORVANE_MSVC_IMPORTS}
+  COMMAND ${ORVANE_DLLTOOL} --no-leading-underscore -d ${msvc_def} -l ${ORVANE_MSVC_IMPORTS}
+  DEPENDS ${msvc_def}
+  COMMENT "Import library of orvane.dll for hosts of the platform's own ABI")
+add_custom_target(orvane_imports ALL DEPENDS ${ORVANE_GNU_DATA_IMPORTS} ${ORVANE_MSVC_IMPORTS})

@@ -10,7 +10,7 @@ add_subdirectory(${GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE
 # Its own sources are not held to our warning flags.
 target_compile_options(gtest PRIVATE -Wno-error)
 
-set(ORVANE_TEST_LIBS ${ORVANE_GNU_IMPORTS})
+set(ORVANE_TEST_LIBS ${ORVANE_GNU_DATA_IMPORTS})
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${ORVANE_BIN_DIR})
 
 # The DLL's tables: exactly the API exported, only system DLLs and the host imported.
@@ -36,12 +36,12 @@ add_custom_command(OUTPUT ${msvc_dir}/mireth.exe
   COMMAND ${ORVANE_LLVM_DLLTOOL} -m i386 -k -d ${hosts}/shell32.def -l ${msvc_dir}/shell32.lib
   COMMAND ${ORVANE_CLANG} --target=i686-pc-windows-msvc -ffreestanding -fno-exceptions -O2
           -Wall -Wextra -Werror -I${PROJECT_SOURCE_DIR}/module -I${PROJECT_SOURCE_DIR}/text
-          -I${PROJECT_SOURCE_DIR}/device_info -c ${hosts}/msvc_host.cpp -o ${msvc_dir}/host.obj
+          -I${PROJECT_SOURCE_DIR}/device_info -c ${hosts}/api_host.cpp -o ${msvc_dir}/host.obj
   COMMAND ${ORVANE_LLD_LINK} /nologo /nodefaultlib /entry:host_main /subsystem:console
           /machine:x86 /safeseh:no /out:${msvc_dir}/mireth.exe ${msvc_dir}/host.obj
           ${ORVANE_MSVC_IMPORTS} ${msvc_dir}/kernel32.lib ${msvc_dir}/shell32.lib
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:orvane> ${msvc_dir}/
-  DEPENDS ${hosts}/msvc_host.cpp ${hosts}/kernel32.def ${hosts}/shell32.def
+  DEPENDS ${hosts}/api_host.cpp ${hosts}/kernel32.def ${hosts}/shell32.def
           ${ORVANE_MSVC_IMPORTS} orvane
           ${PROJECT_SOURCE_DIR}/text/ltext.h ${PROJECT_SOURCE_DIR}/device_info/device_info.h
           ${PROJECT_SOURCE_DIR}/module/orvane_api.h
@@ -69,3 +69,19 @@ add_test(NAME host_without_export
 add_test(NAME sse2_only
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/check_no_x87_arithmetic.sh ${ORVANE_OBJDUMP}
           $<TARGET_FILE:orvane_static>)
+
+# The same host built with mingw g++ against the import library that the orvane target gives
+# (and that is installed), again without a C runtime.
+set(gnu_dir ${CMAKE_CURRENT_BINARY_DIR}/gnu_host)
+add_executable(orvane_gnu_host ${hosts}/api_host.cpp)
+target_link_libraries(orvane_gnu_host PRIVATE orvane kernel32 shell32)
+target_compile_options(orvane_gnu_host PRIVATE -ffreestanding)
+target_link_options(orvane_gnu_host PRIVATE -nostdlib -nostartfiles -Wl,-e,_host_main@0)
+set_target_properties(orvane_gnu_host PROPERTIES
+  OUTPUT_NAME mireth
+  RUNTIME_OUTPUT_DIRECTORY ${gnu_dir})
+add_custom_command(OUTPUT ${gnu_dir}/orvane.dll
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:orvane> ${gnu_dir}/
+  DEPENDS orvane)
+add_custom_target(orvane_gnu_host_dll ALL DEPENDS ${gnu_dir}/orvane.dll)
+add_test(NAME gnu_abi_host COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:orvane_gnu_host>)

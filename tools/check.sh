@@ -20,4 +20,8 @@ fi
 cmake -S . -B build-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_WERROR=ON
 cmake --build build-win32 -j"$jobs"
-ctest --test-dir build-win32 --output-on-failure -j"$jobs"
+status=0
+ctest --test-dir build-win32 --output-on-failure -j"$jobs" || status=$?
+# Wine's server and service processes for the tests' prefix are not needed any more.
+WINEPREFIX="$PWD/build-win32/wineprefix" wineserver -k 2>/dev/null || true
+exit $status

@@ -1,14 +1,20 @@
-// A host built for the platform's own ABI (clang for the MSVC target, linked by lld-link against
-// the DLL's import library), with no C runtime at all. It includes the library's headers as they
-// are and calls every export once with real arguments; the exit code is the number of failed
-// checks. Its name is mireth.exe and it exports GszDefProfileDir, as the DLL requires.
+// A host that calls every export of the DLL once with real arguments and checks the results; the
+// exit code is the number of failed checks. It is built twice, without a C runtime: for the
+// platform's own ABI (clang for the MSVC target, lld-link) and with mingw g++, each against its
+// import library of the DLL and with the library's headers as they are. Its name is mireth.exe
+// and it exports GszDefProfileDir, as the DLL requires.
 #include <stdarg.h>
 
 #include "device_info.h"
 #include "ltext.h"
 
 extern "C" {
+// Each build of the host has a shared data folder of its own, so that both may run at once.
+#if defined(_MSC_VER)
 __declspec(dllexport) char GszDefProfileDir[] = "\\OrvaneMsvcHost\\";
+#else
+__declspec(dllexport) char GszDefProfileDir[] = "\\OrvaneGnuHost\\";
+#endif
 
 // Floating-point code refers to this marker of the C runtime.
 int _fltused = 0;
@@ -102,10 +108,10 @@ void device_functions() {
     CreateDirectoryA(folder, nullptr);
     file[0] = '\0';
     append(file, folder);
-    append(file, "NRX7070 QX msvc.ini");
+    append(file, "NRX7070 QX host.ini");
     DeleteFileA(file);
 
-    check(OrvaneSetValue(file, "DeviceInfo", "DeviceName", "Msvc Host Meter") == 0);
+    check(OrvaneSetValue(file, "DeviceInfo", "DeviceName", "Host Meter") == 0);
     OrvaneSetValue(file, "DeviceInfo", "DeviceID", "4711");
     OrvaneSetValue(file, "DeviceInfo", "Type", "3");
     OrvaneSetValue(file, "DeviceInfo", "NumIRanges", "2");
@@ -117,7 +123,7 @@ void device_functions() {
     OrvaneSetValue(file, "DeviceStrings", "HelloString1", "second");
 
     char name[128];
-    check(OrvaneDeviceName(file, name) == 0 && same(name, "Msvc Host Meter"));
+    check(OrvaneDeviceName(file, name) == 0 && same(name, "Host Meter"));
     int32_t n = 0;
     check(OrvaneType(file, &n) == 0 && n == 3);
     check(OrvaneNumberIRanges(file, &n) == 0 && n == 2);
@@ -132,7 +138,7 @@ void device_functions() {
 
     char* list = listing[0];
     int32_t count = 4;
-    check(ReadOrvaneDirectory("", "NRX7070 QX msvc*", &list, 300, &count) == 0 && count == 1 &&
+    check(ReadOrvaneDirectory("", "NRX7070 QX host*", &list, 300, &count) == 0 && count == 1 &&
           same(listing[0], file));
     check(OrvanePath(4711, found) == 0 && same(found, file));
     check(OrvanePath(4712, found) == ORVANE_NOT_FOUND);
