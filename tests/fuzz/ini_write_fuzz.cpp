@@ -10,7 +10,8 @@
 //  - a deleted key or section takes away one stretch of the file and leaves every other byte;
 //  - reading the key back gives the value as a reader sees it, and keys of other names read as
 //    before (unless the key's own text opens a section, as a key starting with '[' can; a key
-//    with '=' in it stores the key named by the text before the '=').
+//    with '=' in it stores the key named by the text before the '=', and a byte order mark
+//    that begins a key at the top of the file is skipped by the reader).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -236,14 +237,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
         if (opens_section)
             continue;
+        // A key with '=' in it is stored as the key named by what comes before it, and at the
+        // top of the file a byte order mark that begins it is not part of it.
+        std::string stored_key = Trim(key.substr(0, key.find('=')));
+        if (stored_key.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            stored_key = stored_key.substr(3);
         const std::vector<std::string> now = Probe(path);
         size_t i = 0;
         for (const char* ps : kProbeSections)
             for (const char* pk : kProbeKeys) {
                 const bool same_section = SameName(ps, section);
-                // A key with '=' in it is stored as the key named by what comes before it.
-                const bool touched =
-                    same_section && (kind == 5 || SameName(pk, key.substr(0, key.find('='))));
+                const bool touched = same_section && (kind == 5 || SameName(pk, stored_key));
                 if (!touched && now[i] != probes[i])
                     std::fprintf(stderr, "probe [%s] %s was %s, now %s\n", ps, pk,
                                  Shown(probes[i].c_str()).c_str(), Shown(now[i].c_str()).c_str());
