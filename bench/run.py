@@ -2,7 +2,7 @@
 """Runs the benchmarks and prints one table per workload: ns per call for our function and each
 peer, and each peer's time divided by ours (above 1: we are faster).
 
-usage: bench/run.py [--binary build/bench/orvane_bench] [--json out.json] [--plot ratios.png]
+usage: /usr/bin/python3 bench/run.py [--binary build/bench/orvane_bench] [--json out.json] [--plot ratios.png]
                     [--min-time 0.2] [--repetitions 5] [--filter REGEX]
 """
 import argparse
@@ -51,30 +51,40 @@ def print_tables(workloads, out):
 
 
 def plot(workloads, path):
-    import matplotlib
+    try:
+        import matplotlib
+    except ImportError:
+        sys.exit("run.py: --plot needs matplotlib (Debian's python3-matplotlib, for /usr/bin/python3)")
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
 
     peers = sorted({i for impls in workloads.values() for i in impls if i != OURS})
+    colours = {peer: f"C{k}" for k, peer in enumerate(peers)}
     names = [w for w in workloads if OURS in workloads[w]]
-    fig, ax = plt.subplots(figsize=(11, 0.45 * len(names) + 1.5))
-    height = 0.8 / max(1, len(peers))
-    for k, peer in enumerate(peers):
-        ys, xs = [], []
-        for j, w in enumerate(names):
-            if peer in workloads[w]:
-                ys.append(j + k * height)
-                xs.append(workloads[w][peer] / workloads[w][OURS])
-        ax.barh(ys, xs, height=height, label=peer)
+    limit = 20.0  # longer bars are cut and labelled, so that one outlier keeps the scale
+    fig, ax = plt.subplots(figsize=(10, 0.55 * len(names) + 1.5))
+    labelled = set()
+    for j, w in enumerate(names):
+        present = [p for p in peers if p in workloads[w]]
+        height = 0.8 / len(present)
+        for k, peer in enumerate(present):
+            ratio = workloads[w][peer] / workloads[w][OURS]
+            y = j - 0.4 + height * (k + 0.5)
+            ax.barh(y, min(ratio, limit), height=height * 0.9, color=colours[peer],
+                    label=None if peer in labelled else peer)
+            labelled.add(peer)
+            if ratio > limit:
+                ax.text(limit, y, f" {ratio:.0f}x", va="center", fontsize="x-small")
     ax.axvline(1.0, color="black", linewidth=0.8)
-    ax.set_yticks([j + 0.4 - height / 2 for j in range(len(names))])
+    ax.set_yticks(range(len(names)))
     ax.set_yticklabels(names)
     ax.invert_yaxis()
     ax.set_xscale("log")
+    ax.set_xlim(0.3, limit * 1.6)
     ax.set_xlabel("peer time / our time (log scale; right of 1: we are faster)")
-    ax.legend(loc="lower right", fontsize="small")
+    ax.legend(loc="upper left", bbox_to_anchor=(1.01, 1.0), fontsize="small")
     fig.tight_layout()
-    fig.savefig(path, dpi=110)
+    fig.savefig(path, dpi=100)
 
 
 def main():
