@@ -30,14 +30,20 @@ struct Name {
     size_t length;
 };
 
+// The names a caller passes lose CR and LF at their ends too, as on the platform (a stored
+// name cannot hold them: lines end there).
+inline bool is_name_blank(unsigned char c) {
+    return is_blank(c) || c == '\r' || c == '\n';
+}
+
 inline Name trimmed(const char* text) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    while (is_blank(*p))
+    while (is_name_blank(*p))
         ++p;
     size_t n = 0;
     while (p[n] != '\0')
         ++n;
-    while (n > 0 && is_blank(p[n - 1]))
+    while (n > 0 && is_name_blank(p[n - 1]))
         --n;
     return Name{reinterpret_cast<const char*>(p), n};
 }

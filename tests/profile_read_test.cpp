@@ -74,10 +74,8 @@ TEST(ProfileRead, LexicalRules) {
         {"inner blanks kept", "[S]\nA  B=1\n", "S", "A  B", "d", "1"},
         {"inner blanks exact", "[S]\nA  B=1\n", "S", "A B", "d", "d"},
         {"inner tab is not a space", "[S]\nA\tB=1\n", "S", "A B", "d", "d"},
-#ifndef _WIN32
-        // The platform also trims CR and LF from the names the caller passes.
-        {"newline is no blank", "[S]\nA=1\n", "S", "A\n", "d", "d"},
-#endif
+        // The names the caller passes also lose CR and LF at their ends.
+        {"caller's line breaks trimmed", "[S]\nA=1\n", "\r\nS\r", "A\n", "d", "1"},
         // Section headers.
         {"text after ]", "[S] trailing\nA=1\n", "S", "A", "d", "1"},
         {"last ] ends the name", "[S]x]\nA=1\n", "S]x", "A", "d", "1"},
