@@ -42,6 +42,25 @@ bool has_line_break(const char* text) {
     return false;
 }
 
+// A key that the reader would take for something else: with '=' in it the line defines the key
+// before the '=' (so the value could never be read back under this key), and a key that
+// begins with '[' makes its line a section header as soon as the line holds a ']'.
+bool key_reads_otherwise(const char* key, const char* value) {
+    bool bracket = false;
+    for (const char* p = key; *p != '\0'; ++p) {
+        if (*p == '=')
+            return true;
+        bracket = bracket || *p == ']';
+    }
+    while (is_blank(static_cast<unsigned char>(*key)))
+        ++key;
+    if (*key != '[')
+        return false;
+    for (const char* p = value; !bracket && *p != '\0'; ++p)
+        bracket = *p == ']';
+    return bracket;
+}
+
 // New names and values lose their leading blanks and keep their trailing ones.
 Name left_trimmed(const char* text) {
     while (is_blank(static_cast<unsigned char>(*text)))
@@ -320,6 +339,9 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
         return fail(ERROR_INVALID_PARAMETER);
     // A line break would inject lines into the file.
     if (has_line_break(section) || has_line_break(key) || has_line_break(value))
+        return fail(ERROR_INVALID_PARAMETER);
+    // Likewise a key whose line would be read as another key or as a section header.
+    if (key != nullptr && value != nullptr && key_reads_otherwise(key, value))
         return fail(ERROR_INVALID_PARAMETER);
     char native[kNativePathCapacity];
     if (!native_path(path, native))

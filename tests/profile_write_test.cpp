@@ -275,6 +275,34 @@ TEST(ProfileWrite, LineBreaksAreRefused) {
     }
 }
 
+// A key whose line would read as another key ('=' in it) or as a section header ('[' first,
+// ']' in the line) is refused like a line break; deleting such a key finds nothing to delete.
+TEST(ProfileWrite, KeysThatWouldReadAsSomethingElseAreRefused) {
+    struct Case {
+        const char* key;
+        const char* value;
+        bool refused;
+    } const cases[] = {
+        {"A=B", "1", true}, {"=", "1", true},   {" [K", "a]b", true}, {"[K]", "1", true},
+        {"[K", "1", false}, {"K]", "1", false}, {"K", "a]=b", false}, {"K[", "]", false},
+    };
+    TempDir dir;
+    const std::string original = "[S]\nA=1\n";
+    for (const Case& c : cases) {
+        const std::string path = dir.write("key.ini", original);
+        EXPECT_EQ(write(path, "S", c.key, c.value), !c.refused) << c.key;
+        if (c.refused) {
+            EXPECT_EQ(TempDir::read(path), original) << c.key;
+            EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+        } else {
+            EXPECT_EQ(read_string(path, "S", c.key), c.value) << c.key;
+        }
+    }
+    const std::string path = dir.write("key.ini", original);
+    EXPECT_TRUE(write(path, "S", "A=B", nullptr));
+    EXPECT_EQ(TempDir::read(path), original);
+}
+
 TEST(ProfileWrite, NoStrayFilesAndPermissionsKept) {
     TempDir dir;
     const std::string path = dir.write("perm.ini", "[S]\nA=1\n");

@@ -198,7 +198,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::vector<std::string> names = Listing(folder.path());
         FUZZ_CHECK(names.size() == (after.exists ? 1u : 0u));
 
-        const bool refused = HasBreak(s) || HasBreak(k) || HasBreak(v) || kind == 6 || kind == 7;
+        // A key whose line would read as another key or as a section header is refused too.
+        const bool misread_key =
+            k != nullptr && v != nullptr &&
+            (key.find('=') != std::string::npos ||
+             (Trim(key).compare(0, 1, "[") == 0 &&
+              (key.find(']') != std::string::npos || value.find(']') != std::string::npos)));
+        const bool refused =
+            HasBreak(s) || HasBreak(k) || HasBreak(v) || kind == 6 || kind == 7 || misread_key;
         if (refused) {
             FUZZ_CHECK(ok == FALSE);
             FUZZ_CHECK(after.exists == before.exists && after.bytes == before.bytes);
