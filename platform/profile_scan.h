@@ -93,6 +93,9 @@ public:
         }
     }
 
+    // No further byte can make the name match.
+    bool hopeless() const { return never_ || state_ == kFail; }
+
     bool matches() const {
         if (never_)
             return false;
@@ -270,6 +273,10 @@ private:
                     }
                 } else {
                     key_.feed(c);
+                    // A key that can no longer match makes the rest of a plain line
+                    // irrelevant (a '[' line still watches for its ']').
+                    if (key_.hopeless())
+                        key_active_ = false;
                 }
             } else if (!(value_lead_ && is_blank(c))) {
                 value_lead_ = false;
