@@ -27,21 +27,21 @@ void run(benchmark::State& state, const std::vector<T>& in, Format format) {
     }
 }
 
-// One workload: the same format for lsprintf, snprintf and stb, the equivalent {fmt} format, and
-// std::to_chars where it can say the same.
-#define FORMAT_WORKLOAD(name, values, printf_format, fmt_format)                                   \
+// One workload: the same output from lsprintf, snprintf, stb and {fmt}, each call written in
+// terms of the input v.
+#define WORKLOAD(name, values, call_orvane, call_snprintf, call_stb, call_fmt)                     \
     void name##_orvane(benchmark::State& s) {                                                      \
-        run(s, values, [](auto v) { return lsprintf(out, printf_format, v); });                    \
+        run(s, values, [](const auto& v) { return call_orvane; });                                 \
     }                                                                                              \
     void name##_snprintf(benchmark::State& s) {                                                    \
-        run(s, values, [](auto v) { return std::snprintf(out, sizeof out, printf_format, v); });   \
+        run(s, values, [](const auto& v) { return call_snprintf; });                               \
     }                                                                                              \
     void name##_stb(benchmark::State& s) {                                                         \
-        run(s, values, [](auto v) { return stbsp_snprintf(out, sizeof out, printf_format, v); });  \
+        run(s, values, [](const auto& v) { return call_stb; });                                    \
     }                                                                                              \
     void name##_fmt(benchmark::State& s) {                                                         \
-        run(s, values, [](auto v) {                                                                \
-            auto end = fmt::format_to_n(out, sizeof out - 1, fmt_format, v).out;                   \
+        run(s, values, [](const auto& v) {                                                         \
+            auto end = call_fmt.out;                                                               \
             *end = '\0';                                                                           \
             return end;                                                                            \
         });                                                                                        \
@@ -50,6 +50,13 @@ void run(benchmark::State& state, const std::vector<T>& in, Format format) {
     BENCHMARK(name##_snprintf)->Name(#name "/snprintf");                                           \
     BENCHMARK(name##_stb)->Name(#name "/stb_sprintf");                                             \
     BENCHMARK(name##_fmt)->Name(#name "/fmt");
+
+// One value per call: the printf-style format and the equivalent {fmt} format.
+#define FORMAT_WORKLOAD(name, values, printf_format, fmt_format)                                   \
+    WORKLOAD(name, values, lsprintf(out, printf_format, v),                                        \
+             std::snprintf(out, sizeof out, printf_format, v),                                     \
+             stbsp_snprintf(out, sizeof out, printf_format, v),                                    \
+             fmt::format_to_n(out, sizeof out - 1, fmt_format, v))
 
 const std::vector<int32_t>& ints() {
     return bench::integers();
@@ -112,46 +119,26 @@ const std::vector<Composed>& composed() {
     return values;
 }
 
-#define COMPOSE_WORKLOAD(name, call_orvane, call_snprintf, call_stb, call_fmt)                     \
-    void name##_orvane(benchmark::State& s) {                                                      \
-        run(s, composed(), [](const Composed& c) { return call_orvane; });                         \
-    }                                                                                              \
-    void name##_snprintf(benchmark::State& s) {                                                    \
-        run(s, composed(), [](const Composed& c) { return call_snprintf; });                       \
-    }                                                                                              \
-    void name##_stb(benchmark::State& s) {                                                         \
-        run(s, composed(), [](const Composed& c) { return call_stb; });                            \
-    }                                                                                              \
-    void name##_fmt(benchmark::State& s) {                                                         \
-        run(s, composed(), [](const Composed& c) {                                                 \
-            auto end = call_fmt.out;                                                               \
-            *end = '\0';                                                                           \
-            return end;                                                                            \
-        });                                                                                        \
-    }                                                                                              \
-    BENCHMARK(name##_orvane)->Name(#name "/orvane");                                               \
-    BENCHMARK(name##_snprintf)->Name(#name "/snprintf");                                           \
-    BENCHMARK(name##_stb)->Name(#name "/stb_sprintf");                                             \
-    BENCHMARK(name##_fmt)->Name(#name "/fmt");
+#define COMPOSE_WORKLOAD(name, ...) WORKLOAD(name, composed(), __VA_ARGS__)
 
-COMPOSE_WORKLOAD(str_s, lsprintf(out, "%s", c.name), std::snprintf(out, sizeof out, "%s", c.name),
-                 stbsp_snprintf(out, sizeof out, "%s", c.name),
-                 fmt::format_to_n(out, sizeof out - 1, "{}", c.name))
-COMPOSE_WORKLOAD(str_irange, lsprintf(out, "IRange%d", c.index),
-                 std::snprintf(out, sizeof out, "IRange%d", c.index),
-                 stbsp_snprintf(out, sizeof out, "IRange%d", c.index),
-                 fmt::format_to_n(out, sizeof out - 1, "IRange{}", c.index))
-COMPOSE_WORKLOAD(str_line_key, lsprintf(out, "%sString%d", c.name, c.index),
-                 std::snprintf(out, sizeof out, "%sString%d", c.name, c.index),
-                 stbsp_snprintf(out, sizeof out, "%sString%d", c.name, c.index),
-                 fmt::format_to_n(out, sizeof out - 1, "{}String{}", c.name, c.index))
+COMPOSE_WORKLOAD(str_s, lsprintf(out, "%s", v.name), std::snprintf(out, sizeof out, "%s", v.name),
+                 stbsp_snprintf(out, sizeof out, "%s", v.name),
+                 fmt::format_to_n(out, sizeof out - 1, "{}", v.name))
+COMPOSE_WORKLOAD(str_irange, lsprintf(out, "IRange%d", v.index),
+                 std::snprintf(out, sizeof out, "IRange%d", v.index),
+                 stbsp_snprintf(out, sizeof out, "IRange%d", v.index),
+                 fmt::format_to_n(out, sizeof out - 1, "IRange{}", v.index))
+COMPOSE_WORKLOAD(str_line_key, lsprintf(out, "%sString%d", v.name, v.index),
+                 std::snprintf(out, sizeof out, "%sString%d", v.name, v.index),
+                 stbsp_snprintf(out, sizeof out, "%sString%d", v.name, v.index),
+                 fmt::format_to_n(out, sizeof out - 1, "{}String{}", v.name, v.index))
 COMPOSE_WORKLOAD(mixed_line,
-                 lsprintf(out, "%-12s|%6d|%08x|%.3f", c.name, c.index, c.index, c.index * 0.125),
-                 std::snprintf(out, sizeof out, "%-12s|%6d|%08x|%.3f", c.name, c.index, c.index,
-                               c.index * 0.125),
-                 stbsp_snprintf(out, sizeof out, "%-12s|%6d|%08x|%.3f", c.name, c.index, c.index,
-                                c.index * 0.125),
-                 fmt::format_to_n(out, sizeof out - 1, "{:<12}|{:6}|{:08x}|{:.3f}", c.name, c.index,
-                                  c.index, c.index * 0.125))
+                 lsprintf(out, "%-12s|%6d|%08x|%.3f", v.name, v.index, v.index, v.index * 0.125),
+                 std::snprintf(out, sizeof out, "%-12s|%6d|%08x|%.3f", v.name, v.index, v.index,
+                               v.index * 0.125),
+                 stbsp_snprintf(out, sizeof out, "%-12s|%6d|%08x|%.3f", v.name, v.index, v.index,
+                                v.index * 0.125),
+                 fmt::format_to_n(out, sizeof out - 1, "{:<12}|{:6}|{:08x}|{:.3f}", v.name, v.index,
+                                  v.index, v.index * 0.125))
 
 } // namespace

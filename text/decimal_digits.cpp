@@ -231,21 +231,24 @@ int32_t ExponentDigitsOfNormalised(DecimalDigits* record, double x, int32_t coun
     return GenerateDigits(record, x, count);
 }
 
-int32_t PrepareExponentDigits(DecimalDigits* record, double x, int32_t count) {
+namespace {
+
+// Both preparations start alike: the sign noted, the magnitude kept, the point at 1.
+inline double StartPreparation(DecimalDigits* record, double x) {
     record->belowZero = x < 0;
-    if (x < 0)
-        x = -x;
     record->pointPosition = 1;
-    x = NormaliseDecimal(record, x);
+    return x < 0 ? -x : x;
+}
+
+} // namespace
+
+int32_t PrepareExponentDigits(DecimalDigits* record, double x, int32_t count) {
+    x = NormaliseDecimal(record, StartPreparation(record, x));
     return ExponentDigitsOfNormalised(record, x, count);
 }
 
 int32_t PrepareFixedDigits(DecimalDigits* record, double x, int32_t places) {
-    record->belowZero = x < 0;
-    if (x < 0)
-        x = -x;
-    record->pointPosition = 1;
-    x = RoundAtPlace(x, places);
+    x = RoundAtPlace(StartPreparation(record, x), places);
     x = NormaliseDecimal(record, x);
     // For some values at or just below an even power of ten the cascade of rounded products
     // ends at exactly 10 rather than below it. Those are written as the digits of 1 with the
