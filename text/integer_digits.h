@@ -35,84 +35,45 @@ inline int32_t OctalDigitCount(uint32_t v) {
     return (BitLength(v) + 2) / 3;
 }
 
-// Writes the length lowest decimal digits of v at at, two per division, in straight-line code
-// chosen by the length: one indirect jump instead of a loop whose exit depends on the value.
-// A length beyond the digits of v writes leading zeros ('0' for the value 0 and length 1).
+// Writes the length lowest decimal digits of v at at (length 0 to 10); a length beyond the
+// digits of v writes leading zeros ('0' for the value 0 and length 1). All ten places are built
+// in a scratch of their own, the same work for every value, and then moved with two
+// overlapping copies of a size class: three classes of length to predict instead of ten, and
+// nothing stored outside the field.
 inline void WriteDecimal(char* at, uint32_t v, int32_t length) {
-    char* p = at + length;
-    auto pair = [&p, &v]() {
-        p -= 2;
-        memcpy(p, kDecimalPairs + 2 * (v % 100), 2);
+    char digits[16];
+    for (int k = 14; k >= 6; k -= 2) {
+        memcpy(digits + k, kDecimalPairs + 2 * (v % 100), 2);
         v /= 100;
-    };
-    switch (length) {
-    case 10:
-        pair();
-        // fall through
-    case 8:
-        pair();
-        // fall through
-    case 6:
-        pair();
-        // fall through
-    case 4:
-        pair();
-        // fall through
-    case 2:
-        pair();
-        return;
-    case 9:
-        pair();
-        // fall through
-    case 7:
-        pair();
-        // fall through
-    case 5:
-        pair();
-        // fall through
-    case 3:
-        pair();
-        // fall through
-    case 1:
-        *--p = static_cast<char>('0' + v);
-        return;
+    }
+    const char* first = digits + 16 - length;
+    if (length >= 8) {
+        memcpy(at, first, 8);
+        memcpy(at + length - 8, first + length - 8, 8);
+    } else if (length >= 4) {
+        memcpy(at, first, 4);
+        memcpy(at + length - 4, first + length - 4, 4);
+    } else if (length > 0) {
+        at[0] = first[0];
+        at[length / 2] = first[length / 2];
+        at[length - 1] = first[length - 1];
     }
 }
 
-// The length lowest hexadecimal digits of v at at, straight-line code chosen by the length
-// (at most 8). letters is "0123456789abcdef" or "0123456789ABCDEF".
+// The length lowest hexadecimal digits of v at at (length 0 to 8), built and moved like the
+// decimal ones. letters is "0123456789abcdef" or "0123456789ABCDEF".
 inline void WriteHex(char* at, uint32_t v, int32_t length, const char* letters) {
-    switch (length) {
-    case 8:
-        at[7] = letters[v & 15];
-        v >>= 4;
-        // fall through
-    case 7:
-        at[6] = letters[v & 15];
-        v >>= 4;
-        // fall through
-    case 6:
-        at[5] = letters[v & 15];
-        v >>= 4;
-        // fall through
-    case 5:
-        at[4] = letters[v & 15];
-        v >>= 4;
-        // fall through
-    case 4:
-        at[3] = letters[v & 15];
-        v >>= 4;
-        // fall through
-    case 3:
-        at[2] = letters[v & 15];
-        v >>= 4;
-        // fall through
-    case 2:
-        at[1] = letters[v & 15];
-        v >>= 4;
-        // fall through
-    case 1:
-        at[0] = letters[v & 15];
+    char digits[8];
+    for (int k = 7; k >= 0; --k, v >>= 4)
+        digits[k] = letters[v & 15];
+    const char* first = digits + 8 - length;
+    if (length >= 4) {
+        memcpy(at, first, 4);
+        memcpy(at + length - 4, first + length - 4, 4);
+    } else if (length > 0) {
+        at[0] = first[0];
+        at[length / 2] = first[length / 2];
+        at[length - 1] = first[length - 1];
     }
 }
 
