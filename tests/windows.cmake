@@ -49,16 +49,19 @@ add_custom_command(OUTPUT ${msvc_dir}/mireth.exe
 add_custom_target(orvane_msvc_host ALL DEPENDS ${msvc_dir}/mireth.exe)
 add_test(NAME msvc_abi_host COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${msvc_dir}/mireth.exe)
 
-# A host named mireth.exe that does not export GszDefProfileDir, next to a copy of the DLL.
-set(bare_dir ${CMAKE_CURRENT_BINARY_DIR}/bare_host)
+# A host executable built as mireth.exe in a folder of its own, next to a copy of the DLL.
+function(place_host_beside_dll target folder)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${folder})
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME mireth RUNTIME_OUTPUT_DIRECTORY ${dir})
+  add_custom_command(OUTPUT ${dir}/orvane.dll
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:orvane> ${dir}/
+    DEPENDS orvane)
+  add_custom_target(${target}_dll ALL DEPENDS ${dir}/orvane.dll)
+endfunction()
+
+# A host named mireth.exe that does not export GszDefProfileDir.
 add_executable(orvane_bare_host ${hosts}/bare_host.cpp)
-set_target_properties(orvane_bare_host PROPERTIES
-  OUTPUT_NAME mireth
-  RUNTIME_OUTPUT_DIRECTORY ${bare_dir})
-add_custom_command(OUTPUT ${bare_dir}/orvane.dll
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:orvane> ${bare_dir}/
-  DEPENDS orvane)
-add_custom_target(orvane_bare_host_dll ALL DEPENDS ${bare_dir}/orvane.dll)
+place_host_beside_dll(orvane_bare_host bare_host)
 # The test program, which exports the text, is the counterpart.
 add_test(NAME host_without_export
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/check_unresolved_import.sh
@@ -72,16 +75,9 @@ add_test(NAME sse2_only
 
 # The same host built with mingw g++ against the import library that the orvane target gives
 # (and that is installed), again without a C runtime.
-set(gnu_dir ${CMAKE_CURRENT_BINARY_DIR}/gnu_host)
 add_executable(orvane_gnu_host ${hosts}/api_host.cpp)
 target_link_libraries(orvane_gnu_host PRIVATE orvane kernel32 shell32)
 target_compile_options(orvane_gnu_host PRIVATE -ffreestanding)
 target_link_options(orvane_gnu_host PRIVATE -nostdlib -nostartfiles -Wl,-e,_host_main@0)
-set_target_properties(orvane_gnu_host PROPERTIES
-  OUTPUT_NAME mireth
-  RUNTIME_OUTPUT_DIRECTORY ${gnu_dir})
-add_custom_command(OUTPUT ${gnu_dir}/orvane.dll
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:orvane> ${gnu_dir}/
-  DEPENDS orvane)
-add_custom_target(orvane_gnu_host_dll ALL DEPENDS ${gnu_dir}/orvane.dll)
+place_host_beside_dll(orvane_gnu_host gnu_host)
 add_test(NAME gnu_abi_host COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:orvane_gnu_host>)
