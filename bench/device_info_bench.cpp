@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "device_info.h"
+#include "device_info/device_info.h"
 
 namespace fs = std::filesystem;
 

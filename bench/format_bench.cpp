@@ -10,8 +10,8 @@
 #define STB_SPRINTF_IMPLEMENTATION
 #include <stb_sprintf.h>
 
-#include "inputs.h"
-#include "ltext.h"
+#include "bench/inputs.h"
+#include "text/ltext.h"
 
 namespace {
 

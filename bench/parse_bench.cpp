@@ -7,8 +7,8 @@
 
 #include <fast_float/fast_float.h>
 
-#include "inputs.h"
-#include "ltext.h"
+#include "bench/inputs.h"
+#include "text/ltext.h"
 
 namespace {
 

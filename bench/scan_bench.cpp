@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "inputs.h"
-#include "ltext.h"
+#include "bench/inputs.h"
+#include "text/ltext.h"
 
 namespace {
 

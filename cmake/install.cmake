@@ -3,10 +3,9 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(ORVANE_PUBLIC_HEADERS
-  ${PROJECT_SOURCE_DIR}/module/orvane_api.h
-  ${PROJECT_SOURCE_DIR}/text/ltext.h
-  ${PROJECT_SOURCE_DIR}/device_info/device_info.h)
+# The public headers keep their folders, so a consumer includes them as the tree does
+# ("device_info/device_info.h"); the private headers beside them are not installed.
+set(ORVANE_PUBLIC_HEADERS module/orvane_api.h text/ltext.h device_info/device_info.h)
 
 target_include_directories(orvane PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/orvane>)
 
@@ -14,7 +13,10 @@ install(TARGETS orvane EXPORT orvaneTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${ORVANE_PUBLIC_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvane)
+foreach(header IN LISTS ORVANE_PUBLIC_HEADERS)
+  get_filename_component(folder ${header} DIRECTORY)
+  install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvane/${folder})
+endforeach()
 
 set(ORVANE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/orvane)
 install(EXPORT orvaneTargets NAMESPACE orvane:: DESTINATION ${ORVANE_CMAKE_DIR})

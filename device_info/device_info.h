@@ -12,7 +12,7 @@
 
 #include <stdint.h>
 
-#include "orvane_api.h"
+#include "module/orvane_api.h"
 
 /* The platform's DWORD. */
 #if defined(_WIN32)

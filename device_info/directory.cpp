@@ -1,9 +1,9 @@
 // Listing of the device-information files of a folder: ReadOrvaneDirectory.
 #include <stddef.h>
 
-#include "compose.h"
-#include "device_info.h"
-#include "platform.h"
+#include "device_info/compose.h"
+#include "device_info/device_info.h"
+#include "platform/platform.h"
 
 namespace {
 

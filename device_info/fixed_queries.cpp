@@ -1,7 +1,7 @@
 // The fixed queries of a device-information file.
-#include "compose.h"
-#include "device_info.h"
-#include "numeric_read.h"
+#include "device_info/compose.h"
+#include "device_info/device_info.h"
+#include "device_info/numeric_read.h"
 
 namespace {
 constexpr const char* kDeviceInfo = "DeviceInfo";

@@ -1,6 +1,6 @@
 // The generic reads and the write of any key.
-#include "device_info.h"
-#include "numeric_read.h"
+#include "device_info/device_info.h"
+#include "device_info/numeric_read.h"
 
 OrvaneStatus OrvaneValue(const char* path, const char* section, const char* key,
                          const char* defaultText, char* value) {

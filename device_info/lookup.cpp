@@ -1,8 +1,8 @@
 // Lookup of a device-information file by its identifier: OrvanePath.
 #include <new>
 
-#include "device_info.h"
-#include "platform.h"
+#include "device_info/device_info.h"
+#include "platform/platform.h"
 
 OrvaneStatus OrvanePath(int32_t identifier, char* path) {
     // The scratch list lives only during this call; its bytes are never initialised, since

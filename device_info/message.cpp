@@ -1,7 +1,7 @@
 // Joining a named multi-line message of "DeviceStrings".
-#include "compose.h"
-#include "device_info.h"
-#include "platform.h"
+#include "device_info/compose.h"
+#include "device_info/device_info.h"
+#include "platform/platform.h"
 
 OrvaneStatus OrvaneMessage(const char* path, const char* name, char* text) {
     constexpr int32_t kKeyCapacity = 128;

@@ -2,8 +2,8 @@
 #ifndef ORVANE_NUMERIC_READ_H
 #define ORVANE_NUMERIC_READ_H
 
-#include "ltext.h"
-#include "platform.h"
+#include "text/ltext.h"
+#include "platform/platform.h"
 
 // At most 15 characters of the value are converted ('.' as the point) and narrowed to float.
 inline float read_number(const char* path, const char* section, const char* key,

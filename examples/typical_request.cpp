@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "device_info.h"
+#include "device_info/device_info.h"
 
 // The host's profile directory: the shared data folder is the common application-data folder,
 // this text, then "Orvane\".

@@ -1,6 +1,6 @@
 // The module entry point: nothing to set up or tear down for any notification.
 #if defined(_WIN32)
-#include "platform.h"
+#include "platform/platform.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) {
     return TRUE;

@@ -19,8 +19,8 @@
 #include <string.h>
 #include <sys/stat.h>
 
-#include "native_path.h"
-#include "platform.h"
+#include "platform/native_path.h"
+#include "platform/platform.h"
 
 namespace {
 

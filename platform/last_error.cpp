@@ -1,5 +1,5 @@
 // The platform's per-thread last error code.
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace {
 thread_local DWORD last_error = ERROR_SUCCESS;

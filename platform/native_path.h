@@ -4,7 +4,7 @@
 
 #include <stddef.h>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 // Room for any path Linux accepts (PATH_MAX) and its terminator.
 constexpr size_t kNativePathCapacity = 4096;

@@ -5,7 +5,7 @@
 #include <string.h>
 #include <sys/stat.h>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace {
 

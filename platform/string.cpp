@@ -2,7 +2,7 @@
 // terminates within its capacity.
 #include <string.h>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 int lstrlenA(LPCSTR text) {
     if (text == nullptr)

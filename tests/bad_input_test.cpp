@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "device_info.h"
-#include "ltext.h"
-#include "temp_dir.h"
+#include "device_info/device_info.h"
+#include "text/ltext.h"
+#include "tests/temp_dir.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <random>
 #include <string>
 
-#include "decimal_digits.h"
-#include "power_of_ten.h"
+#include "text/decimal_digits.h"
+#include "text/power_of_ten.h"
 
 namespace {
 

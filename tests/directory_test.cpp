@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "device_info.h"
-#include "platform.h"
-#include "temp_dir.h"
+#include "device_info/device_info.h"
+#include "platform/platform.h"
+#include "tests/temp_dir.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform.h"
-#include "temp_dir.h"
+#include "platform/platform.h"
+#include "tests/temp_dir.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <limits>
 #include <string>
 
-#include "float_layout.h"
-#include "ltext.h"
+#include "text/float_layout.h"
+#include "text/ltext.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "ltext.h"
+#include "text/ltext.h"
 
 namespace {
 

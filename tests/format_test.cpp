@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ltext.h"
+#include "text/ltext.h"
 
 namespace {
 

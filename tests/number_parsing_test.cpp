@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "ltext.h"
-#include "power_of_ten.h"
+#include "text/ltext.h"
+#include "text/power_of_ten.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform.h"
-#include "temp_dir.h"
+#include "platform/platform.h"
+#include "tests/temp_dir.h"
 
 namespace {
 

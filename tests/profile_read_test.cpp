@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "platform.h"
-#include "temp_dir.h"
+#include "platform/platform.h"
+#include "tests/temp_dir.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>

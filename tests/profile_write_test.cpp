@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform.h"
-#include "temp_dir.h"
+#include "platform/platform.h"
+#include "tests/temp_dir.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>

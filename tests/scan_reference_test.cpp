@@ -10,8 +10,8 @@
 #include <random>
 #include <string>
 
-#include "ltext.h"
-#include "power_of_ten.h"
+#include "text/ltext.h"
+#include "text/power_of_ten.h"
 
 namespace {
 

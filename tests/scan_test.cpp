@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ltext.h"
+#include "text/ltext.h"
 
 namespace {
 

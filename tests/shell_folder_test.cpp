@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform.h"
-#include "temp_dir.h"
+#include "platform/platform.h"
+#include "tests/temp_dir.h"
 
 namespace {
 

@@ -7,8 +7,6 @@ set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-# Its own sources are not held to our warning flags.
-target_compile_options(gtest PRIVATE -Wno-error)
 
 set(ORVANE_TEST_LIBS ${ORVANE_GNU_DATA_IMPORTS})
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${ORVANE_BIN_DIR})
@@ -35,8 +33,7 @@ add_custom_command(OUTPUT ${msvc_dir}/mireth.exe
   COMMAND ${ORVANE_LLVM_DLLTOOL} -m i386 -k -d ${hosts}/kernel32.def -l ${msvc_dir}/kernel32.lib
   COMMAND ${ORVANE_LLVM_DLLTOOL} -m i386 -k -d ${hosts}/shell32.def -l ${msvc_dir}/shell32.lib
   COMMAND ${ORVANE_CLANG} --target=i686-pc-windows-msvc -ffreestanding -fno-exceptions -O2
-          -Wall -Wextra -Werror -I${PROJECT_SOURCE_DIR}/module -I${PROJECT_SOURCE_DIR}/text
-          -I${PROJECT_SOURCE_DIR}/device_info -c ${hosts}/api_host.cpp -o ${msvc_dir}/host.obj
+          -Wall -Wextra -Werror -I${PROJECT_SOURCE_DIR} -c ${hosts}/api_host.cpp -o ${msvc_dir}/host.obj
   COMMAND ${ORVANE_LLD_LINK} /nologo /nodefaultlib /entry:host_main /subsystem:console
           /machine:x86 /safeseh:no /out:${msvc_dir}/mireth.exe ${msvc_dir}/host.obj
           ${ORVANE_MSVC_IMPORTS} ${msvc_dir}/kernel32.lib ${msvc_dir}/shell32.lib
@@ -61,6 +58,7 @@ endfunction()
 
 # A host named mireth.exe that does not export GszDefProfileDir.
 add_executable(orvane_bare_host ${hosts}/bare_host.cpp)
+orvane_warnings(orvane_bare_host)
 place_host_beside_dll(orvane_bare_host bare_host)
 # The test program, which exports the text, is the counterpart.
 add_test(NAME host_without_export
@@ -76,6 +74,7 @@ add_test(NAME sse2_only
 # The same host built with mingw g++ against the import library that the orvane target gives
 # (and that is installed), again without a C runtime.
 add_executable(orvane_gnu_host ${hosts}/api_host.cpp)
+orvane_warnings(orvane_gnu_host)
 target_link_libraries(orvane_gnu_host PRIVATE orvane kernel32 shell32)
 target_compile_options(orvane_gnu_host PRIVATE -ffreestanding)
 target_link_options(orvane_gnu_host PRIVATE -nostdlib -nostartfiles -Wl,-e,_host_main@0)

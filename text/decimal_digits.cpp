@@ -1,10 +1,10 @@
 // Normalisation, rounding and digit generation of the floating-point layouts.
-#include "decimal_digits.h"
+#include "text/decimal_digits.h"
 
 #include <math.h>
 #include <string.h>
 
-#include "power_of_ten.h"
+#include "text/power_of_ten.h"
 
 // The steps k = 3, 2, 1, 0 of the cascade are a binary search for a shift from 0 to 15, and that
 // shift never falls as x grows (a step taken adds more than all the later steps can). So it is

@@ -7,7 +7,7 @@
 
 #include <stdint.h>
 
-#include "float_layout.h"
+#include "text/float_layout.h"
 
 // At most 23 digit characters; digits after the 16th are always '0'.
 constexpr int32_t kMaxDigitCharacters = 23;

@@ -6,8 +6,8 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "float_layout.h"
-#include "power_of_ten.h"
+#include "text/float_layout.h"
+#include "text/power_of_ten.h"
 
 inline char PointCharacter(const FormatDirective* directive) {
     return directive->forcePoint ? '.' : DecimalSeparator;

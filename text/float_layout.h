@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "format_directive.h"
+#include "text/format_directive.h"
 
 // The digit record: the value is 0.d1d2d3... * 10^pointPosition.
 struct DecimalDigits {

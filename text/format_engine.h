@@ -7,12 +7,12 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "float_layout.h"
-#include "format_directive.h"
-#include "format_field.h"
-#include "integer_digits.h"
-#include "platform.h"
-#include "text_move.h"
+#include "text/float_layout.h"
+#include "text/format_directive.h"
+#include "text/format_field.h"
+#include "text/integer_digits.h"
+#include "platform/platform.h"
+#include "text/text_move.h"
 
 #if defined(__GNUC__)
 #define ORVANE_ALWAYS_INLINE __attribute__((always_inline))

@@ -8,8 +8,8 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "format_directive.h"
-#include "text_move.h"
+#include "text/format_directive.h"
+#include "text/text_move.h"
 
 // A counter charged with more than it holds stays at the most negative value instead of
 // wrapping: a '*' width or precision near -2^31 still asks for no fill, never for 2^31 of it.

@@ -1,6 +1,6 @@
 // Text to double with the library's own fixed arithmetic.
-#include "ltext.h"
-#include "power_of_ten.h"
+#include "text/ltext.h"
+#include "text/power_of_ten.h"
 
 namespace {
 

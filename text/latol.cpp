@@ -1,5 +1,5 @@
 // Text to signed 32-bit integer, wrapping around on overflow.
-#include "ltext.h"
+#include "text/ltext.h"
 
 extern "C" int32_t ORVANE_STDCALL latol(const char* text) {
     const char* s = text;

@@ -1,6 +1,6 @@
 // Exponent style: one digit, the point, the fraction digits, and a signed three-digit exponent.
-#include "decimal_digits.h"
-#include "float_field.h"
+#include "text/decimal_digits.h"
+#include "text/float_field.h"
 
 char* LayoutExponent(DecimalDigits* record, double magnitude, char conversion, int32_t negative,
                      FormatDirective* directive, char* out) {

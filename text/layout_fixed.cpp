@@ -1,6 +1,6 @@
 // Fixed style: every place before the point, then the decimal places.
-#include "decimal_digits.h"
-#include "float_field.h"
+#include "text/decimal_digits.h"
+#include "text/float_field.h"
 
 char* LayoutFixed(DecimalDigits* record, double magnitude, char conversion, int32_t negative,
                   FormatDirective* directive, char* out) {

@@ -1,7 +1,7 @@
 // General style: chooses the exponent or the fixed form from the value rounded to one
 // significant digit.
-#include "decimal_digits.h"
-#include "float_field.h"
+#include "text/decimal_digits.h"
+#include "text/float_field.h"
 
 char* LayoutGeneral(DecimalDigits* record, double magnitude, char conversion, int32_t negative,
                     FormatDirective* directive, char* out) {

@@ -1,5 +1,5 @@
 // The bounded field of an infinity or a NaN.
-#include "float_field.h"
+#include "text/float_field.h"
 
 char* LayoutNonFinite(double magnitude, char conversion, int32_t negative,
                       const FormatDirective* directive, char* out) {

@@ -1,6 +1,6 @@
 // Formatted output with the caller's variable arguments, handed to the engine as a list.
-#include "format_engine.h"
-#include "ltext.h"
+#include "text/format_engine.h"
+#include "text/ltext.h"
 
 extern "C" int32_t ORVANE_CDECL lsprintf(char* buffer, const char* format, ...) {
     va_list arguments;

@@ -1,5 +1,5 @@
 // Formatted input with the destinations as variable arguments.
-#include "ltext.h"
+#include "text/ltext.h"
 
 extern "C" int32_t ORVANE_CDECL lsscanf(const char* input, const char* format, ...) {
     va_list arguments;

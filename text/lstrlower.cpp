@@ -1,5 +1,5 @@
 // In-place lower-casing of 'A' to 'Z' only; no locale.
-#include "ltext.h"
+#include "text/ltext.h"
 
 extern "C" char* ORVANE_CDECL lstrlower(char* text) {
     for (char* p = text; *p != '\0'; ++p)

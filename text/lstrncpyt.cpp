@@ -1,6 +1,6 @@
 // Bounded copy that always terminates, through the platform's bounded copy.
-#include "ltext.h"
-#include "platform.h"
+#include "text/ltext.h"
+#include "platform/platform.h"
 
 extern "C" char* ORVANE_CDECL lstrncpyt(char* dest, const char* src, int32_t n) {
     // A negative count leaves no room for even the terminator, so nothing is written.

@@ -11,7 +11,7 @@
 #include <stdarg.h>
 #include <stdint.h>
 
-#include "orvane_api.h"
+#include "module/orvane_api.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -1,11 +1,11 @@
 // Formatted input: walks the format, one literal or directive at a time, over one cursor on
 // the input, and stores each field through the next destination of the argument list.
-#include "ltext.h"
-#include "scan_fields.h"
-#include "scan_float.h"
-#include "scan_integer.h"
-#include "scan_set.h"
-#include "scan_text.h"
+#include "text/ltext.h"
+#include "text/scan_fields.h"
+#include "text/scan_float.h"
+#include "text/scan_integer.h"
+#include "text/scan_set.h"
+#include "text/scan_text.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <limits>
 
-#include "scan_input.h"
+#include "text/scan_input.h"
 
 // The readers are called from one place each in the engine; inlined there, the cursor stays in
 // a register instead of going through memory around every call.

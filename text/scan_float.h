@@ -2,8 +2,8 @@
 #ifndef ORVANE_SCAN_FLOAT_H
 #define ORVANE_SCAN_FLOAT_H
 
-#include "power_of_ten.h"
-#include "scan_fields.h"
+#include "text/power_of_ten.h"
+#include "text/scan_fields.h"
 
 // A run of decimal digits, each costing one of the budget (which is above 0 on entry), as
 // value * 10.0 + digit in doubles. Fifteen digits stay below 2^53, where every such double

@@ -2,7 +2,7 @@
 #ifndef ORVANE_SCAN_INTEGER_H
 #define ORVANE_SCAN_INTEGER_H
 
-#include "scan_fields.h"
+#include "text/scan_fields.h"
 
 // Digits of the base, as value * base + digit in 32 bits that wrap. width 0 means no limit.
 // Whether a non-digit or the width ends the field, the character after the last digit has

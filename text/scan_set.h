@@ -3,7 +3,7 @@
 #ifndef ORVANE_SCAN_SET_H
 #define ORVANE_SCAN_SET_H
 
-#include "scan_fields.h"
+#include "text/scan_fields.h"
 
 // One bit for each byte value, so that a member test costs the same for any size of set.
 struct ScanSet {

@@ -2,7 +2,7 @@
 #ifndef ORVANE_SCAN_TEXT_H
 #define ORVANE_SCAN_TEXT_H
 
-#include "scan_fields.h"
+#include "text/scan_fields.h"
 
 // 's': the first character, then characters up to white space, which stays unread, at most
 // width of them (65535 when 0). The destination (null when suppressed) is terminated also when

@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "device_info.h"
-#include "fuzz_check.h"
-#include "fuzz_folder.h"
-#include "platform.h"
+#include "device_info/device_info.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/fuzz_folder.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 #include <system_error>
 #include <vector>
 
-#include "fuzz_check.h"
-#include "fuzz_folder.h"
-#include "platform.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/fuzz_folder.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "fuzz_check.h"
-#include "ltext.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "text/ltext.h"
 
 namespace {
 

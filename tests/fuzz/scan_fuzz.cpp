@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_check.h"
-#include "ltext.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "text/ltext.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // and it exports GszDefProfileDir, as the DLL requires.
 #include <stdarg.h>
 
-#include "device_info.h"
-#include "ltext.h"
+#include "device_info/device_info.h"
+#include "text/ltext.h"
 
 extern "C" {
 // Each build of the host has a shared data folder of its own, so that both may run at once.

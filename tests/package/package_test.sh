@@ -9,7 +9,7 @@ prefix=$work/prefix
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 libdir=$(find "$prefix" -name 'liborvane.so.*.*.*' -printf '%h\n')
-for f in include/orvane/ltext.h include/orvane/device_info.h include/orvane/orvane_api.h; do
+for f in include/orvane/text/ltext.h include/orvane/device_info/device_info.h include/orvane/module/orvane_api.h; do
     [ -f "$prefix/$f" ] || { echo "not installed: $f" >&2; exit 1; }
 done
 [ -L "$libdir/liborvane.so" ] || { echo "no liborvane.so link" >&2; exit 1; }

@@ -1,4 +1,4 @@
-#include "cli.h"
+#include "tools/orvane/cli.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "escapes.h"
+#include "tools/orvane/escapes.h"
 
-#include "cli.h"
+#include "tools/orvane/cli.h"
 
 namespace tool {
 namespace {

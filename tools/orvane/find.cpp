@@ -1,9 +1,9 @@
 // orvane find: the file of the device with an identifier.
 #include <cstdio>
 
-#include "cli.h"
-#include "commands.h"
-#include "lookup.h"
+#include "tools/orvane/cli.h"
+#include "tools/orvane/commands.h"
+#include "tools/orvane/lookup.h"
 
 namespace tool {
 namespace {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "cli.h"
-#include "commands.h"
-#include "escapes.h"
-#include "ltext.h"
+#include "tools/orvane/cli.h"
+#include "tools/orvane/commands.h"
+#include "tools/orvane/escapes.h"
+#include "text/ltext.h"
 
 namespace tool {
 namespace {

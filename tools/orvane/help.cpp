@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "commands.h"
+#include "tools/orvane/commands.h"
 
 namespace tool {
 

@@ -1,9 +1,9 @@
-#include "lookup.h"
+#include "tools/orvane/lookup.h"
 
 #include <cstdio>
 
-#include "cli.h"
-#include "device_info.h"
+#include "tools/orvane/cli.h"
+#include "device_info/device_info.h"
 
 namespace tool {
 

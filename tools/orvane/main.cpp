@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "cli.h"
-#include "commands.h"
-#include "host.h"
+#include "tools/orvane/cli.h"
+#include "tools/orvane/commands.h"
+#include "tools/orvane/host.h"
 
 // The library composes the shared data folder as the application-data folder, this text and
 // "Orvane\", so the text begins and ends with a separator.

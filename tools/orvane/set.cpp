@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "cli.h"
-#include "commands.h"
-#include "device_info.h"
+#include "tools/orvane/cli.h"
+#include "tools/orvane/commands.h"
+#include "device_info/device_info.h"
 
 namespace tool {
 namespace {

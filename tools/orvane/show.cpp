@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "cli.h"
-#include "commands.h"
-#include "device_info.h"
-#include "lookup.h"
+#include "tools/orvane/cli.h"
+#include "tools/orvane/commands.h"
+#include "device_info/device_info.h"
+#include "tools/orvane/lookup.h"
 
 namespace tool {
 namespace {

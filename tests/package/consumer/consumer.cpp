@@ -1,8 +1,8 @@
 // A host of the installed library: one call of each family, through the installed headers.
 #include <cstdio>
 
-#include "device_info.h"
-#include "ltext.h"
+#include "device_info/device_info.h"
+#include "text/ltext.h"
 
 extern "C" {
 __attribute__((visibility("default"))) char GszDefProfileDir[] = "\\Consumer\\";

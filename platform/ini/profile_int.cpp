@@ -1,7 +1,7 @@
 // GetPrivateProfileIntA: the value text read as for strings (capacity 30, so quotes are
 // stripped and at most 29 characters count), then an optional sign, a base prefix (0x, 0o, 0b)
 // and digits, in arithmetic modulo 2^32.
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Opening and reading profile files.
-#include "profile_file.h"
+#include "platform/ini/profile_file.h"
 
 #include <errno.h>
 #include <fcntl.h>

@@ -1,14 +1,14 @@
 // The copy goes through one fixed buffer; the temporary file's name starts with '.' so that no
 // listing of device files mistakes it for one.
-#include "replace_file.h"
+#include "platform/ini/replace_file.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
 
-#include "platform.h"
-#include "profile_file.h"
+#include "platform/platform.h"
+#include "platform/ini/profile_file.h"
 
 namespace profile {
 

@@ -4,10 +4,10 @@
 // quotes are dealt with when its line ends.
 #include <unistd.h>
 
-#include "native_path.h"
-#include "platform.h"
-#include "profile_file.h"
-#include "profile_scan.h"
+#include "platform/native_path.h"
+#include "platform/platform.h"
+#include "platform/ini/profile_file.h"
+#include "platform/ini/profile_scan.h"
 
 namespace {
 

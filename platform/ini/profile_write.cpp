@@ -14,11 +14,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "native_path.h"
-#include "platform.h"
-#include "profile_file.h"
-#include "profile_scan.h"
-#include "replace_file.h"
+#include "platform/native_path.h"
+#include "platform/platform.h"
+#include "platform/ini/profile_file.h"
+#include "platform/ini/profile_scan.h"
+#include "platform/ini/replace_file.h"
 
 namespace {
 
