@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "platform/platform.h"
+#include "platform/ini/profile_scan.h"
 
 namespace profile {
 
@@ -36,32 +37,16 @@ struct FirstChunk {
 // set, for a folder or a file that is not a regular one.
 bool read_first_chunk(int fd, unsigned char* buffer, FirstChunk* first);
 
-inline bool has_byte_order_mark(const unsigned char* data, size_t size) {
-    return size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF;
-}
-
-// Feeds the file to the scanner, from a first chunk of n bytes already in buffer (the
-// caller's chunk of kChunkSize) and then at most rest further bytes, after skipping a UTF-8
-// byte order mark. Returns the length of the mark (0 or 3).
+// Feeds the file to the scanner (FeedChunks), from a first chunk of n bytes already in buffer
+// (the caller's chunk of kChunkSize) and then at most rest further bytes.
 template <class Scanner>
 size_t scan_chunks(int fd, unsigned char* buffer, size_t n, uint64_t rest, Scanner& scanner) {
-    const size_t mark = has_byte_order_mark(buffer, n) ? 3 : 0;
-    scanner.start_at(mark);
-    size_t skip = mark;
-    while (n > 0) {
-        if (!scanner.feed(buffer + skip, n - skip))
-            return mark;
-        skip = 0;
-        n = rest == 0 ? 0 : read_fully(fd, buffer, rest < kChunkSize ? size_t(rest) : kChunkSize);
-        rest = n == 0 ? 0 : rest - n;
-    }
-    scanner.finish();
-    return mark;
-}
-
-// Reads the whole file from its start and feeds it to the scanner (see scan_chunks).
-template <class Scanner> size_t scan_file(int fd, unsigned char* buffer, Scanner& scanner) {
-    return scan_chunks(fd, buffer, read_fully(fd, buffer, kChunkSize), UINT64_MAX, scanner);
+    return FeedChunks(buffer, n, scanner, [fd, &rest](unsigned char* chunk) {
+        const size_t got =
+            rest == 0 ? 0 : read_fully(fd, chunk, rest < kChunkSize ? size_t(rest) : kChunkSize);
+        rest = got == 0 ? 0 : rest - got;
+        return got;
+    });
 }
 
 } // namespace profile

@@ -19,6 +19,11 @@ inline bool is_blank(unsigned char c) {
     return c == ' ' || c == '\t' || c == 0x0B || c == 0x0C || c == 0x1A;
 }
 
+// A UTF-8 byte order mark at the start of a file is skipped.
+inline bool has_byte_order_mark(const unsigned char* data, size_t size) {
+    return size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF;
+}
+
 // Names compare case-insensitively for A-Z only.
 inline unsigned char fold(unsigned char c) {
     return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
@@ -330,6 +335,24 @@ private:
     bool equals_ = false;
     bool value_lead_ = true;
 };
+
+// Feeds a file to the scanner chunk by chunk, after skipping a UTF-8 byte order mark: first
+// the n bytes already in buffer, then each chunk that next(buffer) reads into it (returning its
+// length, 0 at the end). Returns the length of the mark (0 or 3).
+template <class Scanner, class Next>
+size_t FeedChunks(unsigned char* buffer, size_t n, Scanner& scanner, Next next) {
+    const size_t mark = has_byte_order_mark(buffer, n) ? 3 : 0;
+    scanner.start_at(mark);
+    size_t skip = mark;
+    while (n > 0) {
+        if (!scanner.feed(buffer + skip, n - skip))
+            return mark;
+        skip = 0;
+        n = next(buffer);
+    }
+    scanner.finish();
+    return mark;
+}
 
 } // namespace profile
 

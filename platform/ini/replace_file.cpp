@@ -28,7 +28,7 @@ bool write_all(int fd, const char* data, size_t size) {
     return true;
 }
 
-// Copies old bytes from offset up to end (or to the end of the file when end is ~0).
+// Copies old bytes from offset up to end (or to the end of the file when end is kToEnd).
 bool copy_range(int in, uint64_t offset, uint64_t end, int out) {
     char buffer[kChunkSize];
     while (offset < end) {
@@ -41,7 +41,7 @@ bool copy_range(int in, uint64_t offset, uint64_t end, int out) {
         if (n == 0) {
             // The file was cut short under us: refuse rather than write a shorter copy.
             errno = EIO;
-            return end == ~static_cast<uint64_t>(0);
+            return end == kToEnd;
         }
         if (!write_all(out, buffer, static_cast<size_t>(n)))
             return false;
@@ -49,6 +49,18 @@ bool copy_range(int in, uint64_t offset, uint64_t end, int out) {
     }
     return true;
 }
+
+// The new file, written to the temporary file's descriptor.
+class FdTarget final : public EditTarget {
+public:
+    FdTarget(int oldFd, int fd) : oldFd_(oldFd), fd_(fd) {}
+    bool CopyOld(uint64_t from, uint64_t to) override { return copy_range(oldFd_, from, to, fd_); }
+    bool Put(const char* data, size_t size) override { return write_all(fd_, data, size); }
+
+private:
+    int oldFd_;
+    int fd_;
+};
 
 char* append(char* p, const char* text, size_t size) {
     for (size_t i = 0; i < size; ++i)
@@ -95,17 +107,8 @@ bool replace_file(int dir_fd, const char* name, int old_fd, const struct stat* o
         else if (old->st_uid != geteuid() || old->st_gid != getegid())
             (void)!fchown(fd, old->st_uid, old->st_gid); // only a privileged writer can
     }
-    uint64_t position = 0;
-    for (int i = 0; error == 0 && i < count; ++i) {
-        const Splice& s = splices[i];
-        if (old_fd >= 0 && !copy_range(old_fd, position, s.from, fd))
-            error = errno;
-        for (int j = 0; error == 0 && j < s.count; ++j)
-            if (!write_all(fd, s.pieces[j].data, s.pieces[j].size))
-                error = errno;
-        position = s.to;
-    }
-    if (error == 0 && old_fd >= 0 && !copy_range(old_fd, position, ~static_cast<uint64_t>(0), fd))
+    FdTarget target(old_fd, fd);
+    if (error == 0 && !WriteEdited(splices, count, old_fd >= 0, target))
         error = errno;
     if (error == 0 && fsync(fd) != 0)
         error = errno;

@@ -7,22 +7,9 @@
 #include <stdint.h>
 #include <sys/stat.h>
 
+#include "platform/ini/profile_edit.h"
+
 namespace profile {
-
-struct Piece {
-    const char* data;
-    size_t size;
-};
-
-// The old bytes [from, to) give way to the pieces, in order.
-struct Splice {
-    uint64_t from;
-    uint64_t to;
-    Piece pieces[10];
-    int count;
-
-    void add(const char* data, size_t size) { pieces[count++] = Piece{data, size}; }
-};
 
 // Writes the old file's bytes (old_fd, or none when -1) with the splices applied, sorted and
 // apart, into a temporary file in the folder dir_fd (the caller holds the folder's lock), flushes
