@@ -225,7 +225,7 @@ HANDLE FindFirstFileA(LPCSTR searchText, WIN32_FIND_DATAA* record) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    if (!native_path(searchText, folder))
+    if (!ToNativePath(searchText, folder))
         return INVALID_HANDLE_VALUE;
 
     // Split at the last separator: "a/b*.ini" is the pattern "b*.ini" in "a/", and a text

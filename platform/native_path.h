@@ -11,7 +11,7 @@ constexpr size_t kNativePathCapacity = 4096;
 
 // Copies path into out (kNativePathCapacity bytes) with every '\' mapped to '/'. Fails on a
 // null path (error 87) or one that does not fit (error 206).
-inline bool native_path(const char* path, char* out) {
+inline bool ToNativePath(const char* path, char* out) {
     if (path == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;

@@ -1,42 +1,27 @@
 // SHGetFolderPathA for the one folder the library asks for: the machine-wide application-data
 // folder, PROGRAMDATA when that is set and absolute, else /var/lib.
-#include <errno.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 
 #include "platform/platform.h"
+#include "platform/system_call.h"
 
 namespace {
 
 // The platform's HRESULT form of a Windows error.
-HRESULT from_error(DWORD error) {
+HRESULT HResultOf(DWORD error) {
     return static_cast<HRESULT>(0x80070000u | error);
 }
 
-DWORD create_error(int error) {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-    case ELOOP:
-        return ERROR_PATH_NOT_FOUND;
-    case EEXIST:
-        return ERROR_ALREADY_EXISTS;
-    case ENAMETOOLONG:
-        return ERROR_FILENAME_EXCED_RANGE;
-    default:
-        return ERROR_ACCESS_DENIED;
-    }
-}
-
-bool is_folder(const char* path) {
+bool IsFolder(const char* path) {
     struct stat info;
     return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // Creates path and its missing parents; 0 or the Windows error. Each separator is cut in turn
 // to name one ancestor, then put back.
-DWORD create_folders(char* path) {
+DWORD CreateFolders(char* path) {
     for (char* p = path + 1;; ++p) {
         if (*p != '/' && *p != '\0')
             continue;
@@ -44,10 +29,12 @@ DWORD create_folders(char* path) {
         *p = '\0';
         const int error = mkdir(path, 0777) == 0 ? 0 : errno;
         *p = kept;
+        if (error == ENOENT)
+            return ERROR_PATH_NOT_FOUND;
         if (error != 0 && error != EEXIST)
-            return create_error(error);
+            return platform::WindowsError(error);
         if (kept == '\0')
-            return is_folder(path) ? 0 : ERROR_ALREADY_EXISTS;
+            return IsFolder(path) ? 0 : ERROR_ALREADY_EXISTS;
     }
 }
 
@@ -67,15 +54,15 @@ HRESULT SHGetFolderPathA(HWND, int folder, HANDLE, DWORD, LPSTR path) {
     while (length > 1 && base[length - 1] == '/')
         --length;
     if (length >= MAX_PATH)
-        return from_error(ERROR_FILENAME_EXCED_RANGE);
+        return HResultOf(ERROR_FILENAME_EXCED_RANGE);
     memcpy(path, base, length);
     path[length] = '\0';
 
-    if (is_folder(path))
+    if (IsFolder(path))
         return S_OK;
     DWORD error = ERROR_FILE_NOT_FOUND;
-    if ((folder & CSIDL_FLAG_CREATE) != 0 && (error = create_folders(path)) == 0)
+    if ((folder & CSIDL_FLAG_CREATE) != 0 && (error = CreateFolders(path)) == 0)
         return S_OK;
     path[0] = '\0';
-    return from_error(error);
+    return HResultOf(error);
 }

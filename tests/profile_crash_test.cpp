@@ -81,7 +81,8 @@ TEST(ProfileCrashSafety, KilledWriterLeavesTheOldOrTheNewFile) {
     const std::vector<std::string> left = names();
     ASSERT_LE(left.size(), 2u);
     if (left.size() == 2) {
-        EXPECT_EQ(left[0], ".NRX7070 QX1.ini.~tmp");
+        EXPECT_EQ(left[0].rfind(".NRX7070 QX1.ini.", 0), 0u) << left[0];
+        EXPECT_EQ(left[0].substr(left[0].size() - 5), ".~tmp") << left[0];
     }
     EXPECT_TRUE(WritePrivateProfileStringA("S", "Counter", "done", path.c_str()));
     EXPECT_EQ(names(), std::vector<std::string>{"NRX7070 QX1.ini"});

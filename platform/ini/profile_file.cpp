@@ -1,81 +1,47 @@
 // Opening and reading profile files.
 #include "platform/ini/profile_file.h"
 
-#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/folder_walk.h"
+#include "platform/system_call.h"
+
 namespace profile {
 
-namespace {
+using platform::RetryInterrupted;
 
-// Whether the folder part of path exists as a folder.
-bool folder_exists(const char* path) {
-    size_t slash = 0;
-    bool has_slash = false;
-    size_t n = 0;
-    for (; path[n] != '\0'; ++n)
-        if (path[n] == '/') {
-            slash = n;
-            has_slash = true;
-        }
-    if (!has_slash)
-        return true;
-    char folder[4096];
-    if (slash >= sizeof folder)
-        return false;
-    for (size_t i = 0; i < slash; ++i)
-        folder[i] = path[i];
-    folder[slash == 0 ? 1 : slash] = '\0';
-    if (slash == 0)
-        folder[0] = '/';
-    struct stat st;
-    return stat(folder, &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-} // namespace
-
-DWORD windows_error(int error, const char* path) {
-    switch (error) {
-    case ENOENT:
-        return path != nullptr && folder_exists(path) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
-    case ENOTDIR:
-    case ELOOP:
-        return ERROR_PATH_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY:
-        return ERROR_ACCESS_DENIED;
-    case ENAMETOOLONG:
-        return ERROR_FILENAME_EXCED_RANGE;
-    case ENOSPC:
-    case EDQUOT:
-        return 112; // ERROR_DISK_FULL
-    case ENOMEM:
-        return ERROR_NOT_ENOUGH_MEMORY;
-    default:
-        return 29; // ERROR_WRITE_FAULT
-    }
-}
-
-int open_for_reading(const char* native_path) {
+// Apart from the reader's frame, so that the path's buffers and the chunk never share a stack.
+__attribute__((noinline)) int OpenForReading(const char* path) {
+    platform::FileInFolder file;
+    if (!platform::OpenFolderOf(path, &file))
+        return -1;
     int fd;
-    do
-        fd = open(native_path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        SetLastError(windows_error(errno, native_path));
+    for (;;) {
+        if (file.name[0] == '\0') {
+            SetLastError(ERROR_ACCESS_DENIED); // the path names a folder
+            fd = -1;
+            break;
+        }
+        fd = RetryInterrupted([&] {
+            return openat(file.folder, file.name,
+                          O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        });
+        if (fd >= 0 || errno != ELOOP) {
+            if (fd < 0)
+                platform::FailWithErrno();
+            break;
+        }
+        if (!platform::FollowLink(&file)) // the name is a link
+            return -1;
+    }
+    close(file.folder);
     return fd;
 }
 
-bool read_first_chunk(int fd, unsigned char* buffer, FirstChunk* first) {
-    ssize_t n;
-    do
-        n = read(fd, buffer, kChunkSize);
-    while (n < 0 && errno == EINTR);
+bool ReadFirstChunk(int fd, unsigned char* buffer, FirstChunk* first) {
+    const ssize_t n = RetryInterrupted([&] { return read(fd, buffer, kChunkSize); });
     if (n < 0) { // a folder gives EISDIR here, an empty FIFO EAGAIN
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
@@ -94,16 +60,13 @@ bool read_first_chunk(int fd, unsigned char* buffer, FirstChunk* first) {
     return true;
 }
 
-size_t read_fully(int fd, unsigned char* buffer, size_t size) {
+size_t ReadFully(int fd, unsigned char* buffer, size_t size) {
     size_t done = 0;
     while (done < size) {
-        const ssize_t n = read(fd, buffer + done, size - done);
-        if (n > 0)
-            done += static_cast<size_t>(n);
-        else if (n < 0 && errno == EINTR)
-            continue;
-        else
+        const ssize_t n = RetryInterrupted([&] { return read(fd, buffer + done, size - done); });
+        if (n <= 0)
             break;
+        done += static_cast<size_t>(n);
     }
     return done;
 }

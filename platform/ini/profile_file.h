@@ -12,19 +12,16 @@ namespace profile {
 
 constexpr size_t kChunkSize = 4096;
 
-// The Windows error code for a failed call that set errno; path is the native path the call
-// was about, used to tell a missing file (2) from a missing folder (3).
-DWORD windows_error(int error, const char* path);
-
-// Opens a file for reading, non-blocking so that a FIFO cannot hold the call; -1 with the last
-// error set when it cannot be opened.
-int open_for_reading(const char* native_path);
+// Opens the file at path (a library path, '\' or '/' separators) for reading, following a
+// link only under the rule of folder_walk.h, and non-blocking so that a FIFO cannot hold the
+// call; -1 with the last error set when it cannot be opened.
+int OpenForReading(const char* path);
 
 // Reads up to size bytes, retrying interruptions and short reads; returns the count (0 at the
 // end of the file or on a read error).
-size_t read_fully(int fd, unsigned char* buffer, size_t size);
+size_t ReadFully(int fd, unsigned char* buffer, size_t size);
 
-// The first chunk of a file that open_for_reading opened, and how much is left after it.
+// The first chunk of a file that OpenForReading opened, and how much is left after it.
 struct FirstChunk {
     size_t length;
     uint64_t rest;
@@ -35,15 +32,15 @@ struct FirstChunk {
 // Only a file that fills the chunk is checked to be a regular file (a device could stream
 // without end); it is then read up to the size it has now. Returns false, with the last error
 // set, for a folder or a file that is not a regular one.
-bool read_first_chunk(int fd, unsigned char* buffer, FirstChunk* first);
+bool ReadFirstChunk(int fd, unsigned char* buffer, FirstChunk* first);
 
 // Feeds the file to the scanner (FeedChunks), from a first chunk of n bytes already in buffer
 // (the caller's chunk of kChunkSize) and then at most rest further bytes.
 template <class Scanner>
-size_t scan_chunks(int fd, unsigned char* buffer, size_t n, uint64_t rest, Scanner& scanner) {
+size_t ScanChunks(int fd, unsigned char* buffer, size_t n, uint64_t rest, Scanner& scanner) {
     return FeedChunks(buffer, n, scanner, [fd, &rest](unsigned char* chunk) {
         const size_t got =
-            rest == 0 ? 0 : read_fully(fd, chunk, rest < kChunkSize ? size_t(rest) : kChunkSize);
+            rest == 0 ? 0 : ReadFully(fd, chunk, rest < kChunkSize ? size_t(rest) : kChunkSize);
         rest = got == 0 ? 0 : rest - got;
         return got;
     });

@@ -4,7 +4,6 @@
 // quotes are dealt with when its line ends.
 #include <unistd.h>
 
-#include "platform/native_path.h"
 #include "platform/platform.h"
 #include "platform/ini/profile_file.h"
 #include "platform/ini/profile_scan.h"
@@ -180,10 +179,7 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, L
             buffer[1] = '\0';
         return 0;
     }
-    char native[kNativePathCapacity];
-    if (!native_path(path, native))
-        return copy_default(defaultText, buffer, capacity);
-    const int fd = profile::open_for_reading(native);
+    const int fd = profile::OpenForReading(path);
     if (fd < 0)
         return copy_default(defaultText, buffer, capacity);
 
@@ -196,8 +192,8 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, L
     scanner.sink = &value;
     unsigned char chunk[profile::kChunkSize];
     profile::FirstChunk first;
-    if (profile::read_first_chunk(fd, chunk, &first))
-        profile::scan_chunks(fd, chunk, first.length, first.rest, scanner);
+    if (profile::ReadFirstChunk(fd, chunk, &first))
+        profile::ScanChunks(fd, chunk, first.length, first.rest, scanner);
     close(fd);
 
     if (lookup.outcome == Lookup::kValue)

@@ -1,133 +1,176 @@
-// WritePrivateProfileStringA: a lossless edit of the file under a lock. The file is scanned
-// once to find where the edit goes (profile_edit.h), then copied with the edit spliced in to a
-// temporary file that replaces it (replace_file.h). Only the key's line changes, or one line or
-// one section is added, or the deleted lines go; every other byte stays as it was.
+// WritePrivateProfileStringA on Linux: a lossless edit of the file (profile_edit.h) under the
+// file's own write lock, put in place without changing who may read or write the file
+// (rewrite_file.h).
 //
-// Writers lock the folder (flock on a descriptor of the folder itself), which serialises every
-// read-modify-write across threads and processes without leaving lock files where device
-// files are listed.
-#include <errno.h>
+// The file is reached through its folder's descriptor (folder_walk.h) and opened without
+// following a link, so that a link swapped in between cannot steer the write. Writers lock the
+// file they opened, for a bounded time, and then check that its name still names it: a writer
+// that waited while another replaced the file starts again on the new one.
 #include <fcntl.h>
-#include <limits.h>
-#include <stdlib.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/native_path.h"
+#include "platform/folder_walk.h"
 #include "platform/platform.h"
+#include "platform/system_call.h"
+#include "platform/ini/file_lock.h"
 #include "platform/ini/profile_edit.h"
 #include "platform/ini/profile_file.h"
-#include "platform/ini/replace_file.h"
+#include "platform/ini/rewrite_file.h"
 
 namespace {
 
 using namespace profile;
+using platform::FileInFolder;
+using platform::RetryInterrupted;
 
-constexpr size_t kUnset = ~static_cast<size_t>(0);
+// Another writer's replacing the file sends a waiting writer back to the start; each time one
+// write has been done, so the bound only ends a pathological run.
+constexpr int kMaxAttempts = 64;
 
 // The open old file, read from its start.
 class FdSource final : public ByteSource {
 public:
     explicit FdSource(int fd) : fd_(fd) {}
     size_t Read(unsigned char* buffer, size_t size) override {
-        return read_fully(fd_, buffer, size);
+        return ReadFully(fd_, buffer, size);
     }
 
 private:
     int fd_;
 };
 
-BOOL fail(DWORD error) {
+BOOL Fail(DWORD error) {
     SetLastError(error);
     return FALSE;
 }
 
-// The write, with the folder locked.
-BOOL locked_write(int dir, const char* name, LPCSTR section, LPCSTR key, LPCSTR value) {
-    struct stat st;
-    const bool exists = fstatat(dir, name, &st, 0) == 0;
-    if (!exists && errno != ENOENT)
-        return fail(windows_error(errno, nullptr));
-    if (exists && !S_ISREG(st.st_mode))
-        return fail(ERROR_ACCESS_DENIED);
-    int fd = -1;
-    if (exists) {
-        do
-            fd = openat(dir, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-        while (fd < 0 && errno == EINTR);
-        if (fd < 0)
-            return fail(windows_error(errno, nullptr));
-    }
+// The platform's read-only attribute stops everyone, so a file without any write permission
+// bit is not written, even by the superuser.
+bool ReadOnly(const struct stat& info) {
+    return (info.st_mode & 0222) == 0;
+}
 
-    Splice splices[kMaxSplices];
-    const uint64_t size = exists ? static_cast<uint64_t>(st.st_size) : 0;
-    FdSource source(fd);
-    const int count = PlanEdit(exists ? &source : nullptr, size, section, key, value, splices);
-    BOOL ok = TRUE;
-    if (count > 0) {
-        // The platform cannot write a file it may not write; renaming over it would.
-        if (exists && faccessat(dir, name, W_OK, AT_EACCESS) != 0)
-            ok = fail(ERROR_ACCESS_DENIED);
-        else
-            ok = replace_file(dir, name, fd, exists ? &st : nullptr, splices, count) ? TRUE : FALSE;
+int OpenFile(const FileInFolder& file, int access) {
+    return RetryInterrupted([&] {
+        return openat(file.folder, file.name,
+                      access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    });
+}
+
+// A file the caller may not open for writing: a write that changes nothing succeeds, as on
+// the platform, any other is refused.
+BOOL WriteUnwritable(const FileInFolder& file, LPCSTR section, LPCSTR key, LPCSTR value) {
+    const int fd = OpenFile(file, O_RDONLY);
+    struct stat info;
+    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (fd >= 0)
+            close(fd);
+        return Fail(ERROR_ACCESS_DENIED);
     }
-    if (fd >= 0)
-        close(fd);
-    return ok;
+    Splice splices[kMaxSplices];
+    FdSource source(fd);
+    const int count =
+        PlanEdit(&source, static_cast<uint64_t>(info.st_size), section, key, value, splices);
+    close(fd);
+    return count == 0 ? TRUE : Fail(ERROR_ACCESS_DENIED);
+}
+
+enum class Step { kDone, kFailed, kAgain };
+
+// The edit of the file open as fd, under its lock.
+Step EditLocked(const FileInFolder& file, int fd, LPCSTR section, LPCSTR key, LPCSTR value) {
+    if (!LockForWriting(fd))
+        return Step::kFailed;
+    struct stat info;
+    struct stat named;
+    Step step = Step::kFailed;
+    if (fstat(fd, &info) != 0)
+        platform::FailWithErrno();
+    else if (fstatat(file.folder, file.name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+             named.st_dev != info.st_dev || named.st_ino != info.st_ino)
+        step = Step::kAgain; // replaced while we waited
+    else {
+        RemoveStaleTemporaries(file.folder, file.name);
+        Splice splices[kMaxSplices];
+        FdSource source(fd);
+        const int count =
+            PlanEdit(&source, static_cast<uint64_t>(info.st_size), section, key, value, splices);
+        if (count == 0)
+            step = Step::kDone;
+        else if (ReadOnly(info))
+            SetLastError(ERROR_ACCESS_DENIED);
+        else if (PutEdited(file.folder, file.name, fd, info, splices, count))
+            step = Step::kDone;
+    }
+    Unlock(fd);
+    return step;
+}
+
+// A file that does not exist yet.
+Step WriteNew(const FileInFolder& file, LPCSTR section, LPCSTR key, LPCSTR value) {
+    Splice splices[kMaxSplices];
+    const int count = PlanEdit(nullptr, 0, section, key, value, splices);
+    if (count == 0)
+        return Step::kDone;
+    const int put = PutNew(file.folder, file.name, splices, count);
+    return put > 0 ? Step::kDone : put == 0 ? Step::kAgain : Step::kFailed;
+}
+
+Step WriteOnce(FileInFolder* file, LPCSTR section, LPCSTR key, LPCSTR value) {
+    if (file->name[0] == '\0') {
+        SetLastError(ERROR_ACCESS_DENIED); // the path names a folder
+        return Step::kFailed;
+    }
+    // Only a regular file is opened, so that opening has no effect of its own.
+    struct stat info;
+    if (fstatat(file->folder, file->name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) {
+            platform::FailWithErrno();
+            return Step::kFailed;
+        }
+        if (file->throughLink) {
+            SetLastError(ERROR_FILE_NOT_FOUND); // no file is created through a link
+            return Step::kFailed;
+        }
+        return WriteNew(*file, section, key, value);
+    }
+    if (S_ISLNK(info.st_mode))
+        return platform::FollowLink(file) ? Step::kAgain : Step::kFailed;
+    if (!S_ISREG(info.st_mode)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return Step::kFailed;
+    }
+    const int fd = OpenFile(*file, O_RDWR);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ELOOP)
+            return Step::kAgain; // removed or replaced since
+        if (errno == EACCES || errno == EPERM || errno == EROFS)
+            return WriteUnwritable(*file, section, key, value) ? Step::kDone : Step::kFailed;
+        platform::FailWithErrno();
+        return Step::kFailed;
+    }
+    const Step step = EditLocked(*file, fd, section, key, value);
+    close(fd);
+    return step;
 }
 
 } // namespace
 
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR path) {
     if (section == nullptr)
-        return fail(ERROR_INVALID_PARAMETER);
+        return Fail(ERROR_INVALID_PARAMETER);
     if (WriteInjectsLines(section, key, value))
-        return fail(ERROR_INVALID_PARAMETER);
-    char native[kNativePathCapacity];
-    if (!native_path(path, native))
+        return Fail(ERROR_INVALID_PARAMETER);
+    FileInFolder file;
+    if (!platform::OpenFolderOf(path, &file))
         return FALSE;
-
-    // A link is followed: the file it names is the one edited, in that file's folder.
-    struct stat st;
-    if (lstat(native, &st) == 0 && S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (realpath(native, resolved) == nullptr)
-            return fail(windows_error(errno, native));
-        if (!native_path(resolved, native))
-            return FALSE;
-    }
-
-    size_t slash = kUnset;
-    size_t length = 0;
-    for (; native[length] != '\0'; ++length)
-        if (native[length] == '/')
-            slash = length;
-    const char* name = slash == kUnset ? native : native + slash + 1;
-    const bool folder_name = name[0] == '\0' || (name[0] == '.' && name[1] == '\0') ||
-                             (name[0] == '.' && name[1] == '.' && name[2] == '\0');
-    if (folder_name) {
-        const bool is_folder = stat(native, &st) == 0 && S_ISDIR(st.st_mode);
-        return fail(is_folder ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND);
-    }
-
-    // The folder is the path up to its last separator, "/" for a name at the root.
-    const char* folder = ".";
-    if (slash == 0)
-        folder = "/";
-    else if (slash != kUnset) {
-        native[slash] = '\0';
-        folder = native;
-    }
-    int dir;
-    do
-        dir = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    while (dir < 0 && errno == EINTR);
-    if (dir < 0)
-        return fail(errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND);
-    while (flock(dir, LOCK_EX) != 0 && errno == EINTR) {
-    }
-    const BOOL ok = locked_write(dir, name, section, key, value);
-    close(dir); // releases the lock
-    return ok;
+    Step step = Step::kAgain;
+    for (int attempt = 0; step == Step::kAgain && attempt < kMaxAttempts; ++attempt)
+        step = WriteOnce(&file, section, key, value);
+    if (step == Step::kAgain)
+        SetLastError(ERROR_SHARING_VIOLATION);
+    if (file.folder >= 0)
+        close(file.folder);
+    return step == Step::kDone ? TRUE : FALSE;
 }

@@ -1,0 +1,23 @@
+// The lock that serialises writers of one profile file: a write lock on the file itself, which
+// only a caller who may write the file can take.
+#ifndef ORVANE_FILE_LOCK_H
+#define ORVANE_FILE_LOCK_H
+
+namespace profile {
+
+// How long a writer waits for another's lock before it gives up.
+constexpr int kLockWaitMilliseconds = 5000;
+
+// Takes the write lock on the whole file open as fd (for writing), waiting at most
+// kLockWaitMilliseconds. The lock belongs to the open file, not to the process: another
+// thread's or process's descriptor conflicts with it, a forked child that inherits fd shares
+// it, and only Unlock or the last close of the open file releases it. Fails with
+// ERROR_SHARING_VIOLATION when the wait ends, or with the error of the call.
+bool LockForWriting(int fd);
+
+// Releases the lock at once, also when a forked child still holds a copy of fd.
+void Unlock(int fd);
+
+} // namespace profile
+
+#endif

@@ -1,0 +1,312 @@
+// The copy goes through one fixed buffer. A temporary file is named ".NAME.RANDOM.~tmp": the
+// leading '.' keeps it out of every listing of device files, and the random part, created
+// exclusively, means that no other user can block the name in advance.
+#include "platform/ini/rewrite_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/mman.h>
+#include <sys/random.h>
+#include <sys/xattr.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "platform/folder_walk.h"
+#include "platform/system_call.h"
+#include "platform/ini/profile_file.h"
+
+namespace profile {
+
+namespace {
+
+using platform::RetryInterrupted;
+
+constexpr size_t kRandomLength = 8;
+constexpr char kSuffix[] = ".~tmp";
+constexpr size_t kSuffixLength = sizeof kSuffix - 1;
+// The longest name whose temporary name keeps all of it within NAME_MAX.
+constexpr size_t kWholeNameLimit = 255 - 2 - kRandomLength - kSuffixLength;
+constexpr char kRandomAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+// Writes all of data at offset.
+bool WriteAt(int fd, const char* data, size_t size, uint64_t offset) {
+    while (size > 0) {
+        const ssize_t n =
+            RetryInterrupted([&] { return pwrite(fd, data, size, static_cast<off_t>(offset)); });
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+        offset += static_cast<uint64_t>(n);
+    }
+    return true;
+}
+
+// Copies the bytes of in from offset up to end (kToEnd: its end) to out at *at, advancing *at.
+// A file that ends before end was cut short under us: refused, rather than a shorter copy.
+bool CopyRange(int in, uint64_t offset, uint64_t end, int out, uint64_t* at) {
+    char buffer[kChunkSize];
+    while (offset < end) {
+        const uint64_t want = end - offset < sizeof buffer ? end - offset : sizeof buffer;
+        const ssize_t n = RetryInterrupted([&] {
+            return pread(in, buffer, static_cast<size_t>(want), static_cast<off_t>(offset));
+        });
+        if (n < 0)
+            return false;
+        if (n == 0) {
+            errno = EIO;
+            return end == kToEnd;
+        }
+        if (!WriteAt(out, buffer, static_cast<size_t>(n), *at))
+            return false;
+        offset += static_cast<uint64_t>(n);
+        *at += static_cast<uint64_t>(n);
+    }
+    return true;
+}
+
+// The new file, written to fd from its start; or, with skip, only what follows the old
+// file's first skip bytes (which the edit keeps).
+class FdTarget final : public EditTarget {
+public:
+    FdTarget(int oldFd, int fd, uint64_t skip) : oldFd_(oldFd), fd_(fd), skip_(skip) {}
+    bool CopyOld(uint64_t from, uint64_t to) override {
+        if (to != kToEnd && to <= skip_)
+            return true;
+        return CopyRange(oldFd_, from < skip_ ? skip_ : from, to, fd_, &written_);
+    }
+    bool Put(const char* data, size_t size) override {
+        if (!WriteAt(fd_, data, size, written_))
+            return false;
+        written_ += size;
+        return true;
+    }
+    uint64_t Written() const { return written_; }
+
+private:
+    int oldFd_;
+    int fd_;
+    uint64_t skip_;
+    uint64_t written_ = 0;
+};
+
+void RandomPart(char* out) {
+    unsigned char bytes[kRandomLength];
+    if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        // No entropy yet (early boot): the clock and the process still make a name that no
+        // one else can know before the call.
+        struct timespec now;
+        clock_gettime(CLOCK_REALTIME, &now);
+        uint64_t x = static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(getpid()) << 32) ^
+                     reinterpret_cast<uintptr_t>(out);
+        for (unsigned char& b : bytes) {
+            x = x * 6364136223846793005u + 1442695040888963407u;
+            b = static_cast<unsigned char>(x >> 56);
+        }
+    }
+    for (size_t i = 0; i < kRandomLength; ++i)
+        out[i] = kRandomAlphabet[bytes[i] % (sizeof kRandomAlphabet - 1)];
+}
+
+size_t TemporaryPrefixLength(const char* name) {
+    const size_t length = strlen(name);
+    return length < kWholeNameLimit ? length : kWholeNameLimit;
+}
+
+// Creates a temporary file for name in folder, exclusively under a new random name kept in
+// temp (kNameCapacity bytes), with mode (umask applied); -1 with errno set on failure.
+int CreateTemporary(int folder, const char* name, char* temp, mode_t mode) {
+    const size_t length = TemporaryPrefixLength(name);
+    temp[0] = '.';
+    memcpy(temp + 1, name, length);
+    temp[1 + length] = '.';
+    memcpy(temp + 2 + length + kRandomLength, kSuffix, kSuffixLength + 1);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        RandomPart(temp + 2 + length);
+        const int fd = RetryInterrupted([&] {
+            return openat(folder, temp, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        });
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Whether entry is a temporary name of name: ".NAME." with a whole name, the random part, the
+// suffix.
+bool IsTemporaryOf(const char* entry, const char* name) {
+    const size_t length = strlen(name);
+    if (length > kWholeNameLimit || strlen(entry) != length + 2 + kRandomLength + kSuffixLength)
+        return false;
+    if (entry[0] != '.' || memcmp(entry + 1, name, length) != 0 || entry[1 + length] != '.')
+        return false;
+    for (size_t i = 0; i < kRandomLength; ++i)
+        if (strchr(kRandomAlphabet, entry[2 + length + i]) == nullptr)
+            return false;
+    return memcmp(entry + 2 + length + kRandomLength, kSuffix, kSuffixLength) == 0;
+}
+
+// A descriptor of folder (an O_PATH one) that can be read and flushed; -1 when the folder may
+// not be read.
+int OpenFolderForReading(int folder) {
+    return RetryInterrupted(
+        [&] { return openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+}
+
+// The rename must reach the disk too; the new file is in place either way.
+void SyncFolder(int folder) {
+    const int fd = OpenFolderForReading(folder);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+// Gives the new file fd the old file's owner, group, extended attributes and mode, and takes
+// from it what it got from its folder that the old file lacks (a default ACL's access ACL).
+// False when any of it cannot be done, or an attribute is too large for the buffer here.
+__attribute__((noinline)) bool CarryAttributes(int oldFd, const struct stat& old, int fd) {
+    if (fchown(fd, old.st_uid, old.st_gid) != 0)
+        return false;
+    char names[1024];
+    char value[1024];
+    ssize_t length = flistxattr(oldFd, names, sizeof names);
+    if (length < 0 && errno != ENOTSUP)
+        return false;
+    for (ssize_t at = 0; at < length; at += static_cast<ssize_t>(strlen(names + at)) + 1) {
+        const ssize_t size = fgetxattr(oldFd, names + at, value, sizeof value);
+        if (size < 0 || fsetxattr(fd, names + at, value, static_cast<size_t>(size), 0) != 0)
+            return false;
+    }
+    length = flistxattr(fd, names, sizeof names);
+    if (length < 0 && errno != ENOTSUP)
+        return false;
+    for (ssize_t at = 0; at < length; at += static_cast<ssize_t>(strlen(names + at)) + 1)
+        if (fgetxattr(oldFd, names + at, nullptr, 0) < 0 &&
+            (errno != ENODATA || fremovexattr(fd, names + at) != 0))
+            return false;
+    // Last: a changed owner clears set-id bits, and an ACL sets the group bits from its mask,
+    // which the old mode holds.
+    return fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+enum class Outcome { kDone, kFailed, kInPlace };
+
+Outcome ReplaceByRename(int folder, const char* name, int oldFd, const struct stat& old,
+                        const Splice* splices, int count) {
+    char temp[platform::kNameCapacity];
+    const int fd = CreateTemporary(folder, name, temp, 0600);
+    if (fd < 0) {
+        if (errno == EACCES || errno == EPERM || errno == EROFS)
+            return Outcome::kInPlace; // a folder we may not write
+        platform::FailWithErrno();
+        return Outcome::kFailed;
+    }
+    if (!CarryAttributes(oldFd, old, fd)) {
+        close(fd);
+        unlinkat(folder, temp, 0);
+        return Outcome::kInPlace;
+    }
+    FdTarget target(oldFd, fd, 0);
+    int error = WriteEdited(splices, count, true, target) ? 0 : errno;
+    if (error == 0 && fsync(fd) != 0)
+        error = errno;
+    if (close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && renameat(folder, temp, folder, name) != 0)
+        error = errno;
+    if (error != 0) {
+        unlinkat(folder, temp, 0);
+        if (error == EPERM || error == EACCES)
+            return Outcome::kInPlace; // a sticky folder keeps others' files from being replaced
+        SetLastError(platform::WindowsError(error));
+        return Outcome::kFailed;
+    }
+    SyncFolder(folder);
+    return Outcome::kDone;
+}
+
+// The new bytes from the first changed one on go to an anonymous file first (the folder may
+// not take one), and from there over the old ones, and the file is cut to its new length.
+bool RewriteInPlace(int oldFd, const Splice* splices, int count) {
+    const uint64_t from = splices[0].from;
+    const int tail = memfd_create("orvane-edit", MFD_CLOEXEC);
+    if (tail < 0)
+        return platform::FailWithErrno();
+    FdTarget target(oldFd, tail, from);
+    uint64_t at = from;
+    const bool ok = WriteEdited(splices, count, true, target) &&
+                    CopyRange(tail, 0, target.Written(), oldFd, &at) &&
+                    ftruncate(oldFd, static_cast<off_t>(at)) == 0 && fsync(oldFd) == 0;
+    const int error = errno;
+    close(tail);
+    if (!ok)
+        SetLastError(platform::WindowsError(error));
+    return ok;
+}
+
+} // namespace
+
+bool PutEdited(int folder, const char* name, int oldFd, const struct stat& old,
+               const Splice* splices, int count) {
+    if (old.st_nlink == 1) {
+        const Outcome outcome = ReplaceByRename(folder, name, oldFd, old, splices, count);
+        if (outcome != Outcome::kInPlace)
+            return outcome == Outcome::kDone;
+    }
+    return RewriteInPlace(oldFd, splices, count);
+}
+
+int PutNew(int folder, const char* name, const Splice* splices, int count) {
+    char temp[platform::kNameCapacity];
+    const int fd = CreateTemporary(folder, name, temp, 0666);
+    if (fd < 0) {
+        platform::FailWithErrno();
+        return -1;
+    }
+    FdTarget target(-1, fd, 0);
+    int error = WriteEdited(splices, count, false, target) ? 0 : errno;
+    if (error == 0 && fsync(fd) != 0)
+        error = errno;
+    if (close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && renameat2(folder, temp, folder, name, RENAME_NOREPLACE) != 0) {
+        error = errno;
+        // Where the file system cannot refuse to replace on rename, a link can.
+        if ((error == EINVAL || error == ENOSYS) && linkat(folder, temp, folder, name, 0) == 0)
+            error = 0;
+    }
+    unlinkat(folder, temp, 0);
+    if (error == EEXIST)
+        return 0;
+    if (error != 0) {
+        SetLastError(platform::WindowsError(error));
+        return -1;
+    }
+    SyncFolder(folder);
+    return 1;
+}
+
+void RemoveStaleTemporaries(int folder, const char* name) {
+    const int fd = OpenFolderForReading(folder);
+    if (fd < 0)
+        return;
+    alignas(8) char buffer[2048];
+    ssize_t n;
+    while ((n = RetryInterrupted([&] { return getdents64(fd, buffer, sizeof buffer); })) > 0) {
+        for (ssize_t at = 0; at < n;) {
+            const struct dirent64* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            struct stat info;
+            if (IsTemporaryOf(entry->d_name, name) &&
+                fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(info.st_mode) && info.st_uid == geteuid())
+                unlinkat(fd, entry->d_name, 0);
+        }
+    }
+    close(fd);
+}
+
+} // namespace profile

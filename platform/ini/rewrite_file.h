@@ -1,0 +1,33 @@
+// Putting an edited profile file in place of the old one without changing who may read or
+// write it.
+#ifndef ORVANE_REWRITE_FILE_H
+#define ORVANE_REWRITE_FILE_H
+
+#include <sys/stat.h>
+
+#include "platform/ini/profile_edit.h"
+
+namespace profile {
+
+// Writes the old file (open for reading and writing as oldFd, locked, with the status old)
+// with the splices applied. Where it can, it writes a temporary file in the folder, gives it
+// the old file's owner, group, mode and extended attributes (ACLs among them), flushes it and
+// renames it over name, so that a crash leaves the old or the new file whole. Where that
+// cannot keep all of these, the file has more than one link, or the folder is not writable,
+// it rewrites the file in place from the first changed byte, keeping its inode. Returns false
+// with the last error set.
+bool PutEdited(int folder, const char* name, int oldFd, const struct stat& old,
+               const Splice* splices, int count);
+
+// Writes a file that does not exist yet: a temporary file with the usual permissions, renamed
+// to name unless name appeared meanwhile. Returns 1 when written, 0 when name exists now (the
+// caller edits that file instead), -1 on failure with the last error set.
+int PutNew(int folder, const char* name, const Splice* splices, int count);
+
+// Removes the temporary files of name that a killed writer of the caller's user left behind;
+// the caller holds the file's lock, so no writer of it is at work.
+void RemoveStaleTemporaries(int folder, const char* name);
+
+} // namespace profile
+
+#endif
