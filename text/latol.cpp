@@ -1,19 +1,13 @@
 // Text to signed 32-bit integer, wrapping around on overflow.
 #include "text/ltext.h"
+#include "text/number_reader.h"
 
 extern "C" int32_t ORVANE_STDCALL latol(const char* text) {
-    const char* s = text;
-    while (*s == ' ' || *s == '\t')
-        ++s;
-    bool negative = false;
-    if (*s == '-') {
-        negative = true;
-        ++s;
-    }
-    uint32_t v = 0; // unsigned, so that the wrap-around is defined
-    for (; static_cast<unsigned char>(*s - '0') < 10; ++s)
-        v = v * 10u + static_cast<uint32_t>(*s - '0');
-    return static_cast<int32_t>(negative ? 0u - v : v);
+    constexpr NumberRules kRules{Blanks::SpaceTab, Signs::Minus, false};
+    uint32_t value;
+    bool digits;
+    ReadInteger(reinterpret_cast<const unsigned char*>(text), kRules, 10, NoLimit{}, value, digits);
+    return static_cast<int32_t>(value);
 }
 
 extern "C" int32_t ORVANE_STDCALL latoi(const char* text) {

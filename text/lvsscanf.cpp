@@ -2,8 +2,7 @@
 // the input, and stores each field through the next destination of the argument list.
 #include "text/ltext.h"
 #include "text/scan_fields.h"
-#include "text/scan_float.h"
-#include "text/scan_integer.h"
+#include "text/scan_number.h"
 #include "text/scan_set.h"
 #include "text/scan_text.h"
 

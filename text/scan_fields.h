@@ -1,5 +1,5 @@
 // The parsed directive of formatted input and what its field readers share. Each reader
-// (scan_integer.h, scan_float.h, scan_text.h, scan_set.h) works on the cursor of one call.
+// (scan_number.h, scan_text.h, scan_set.h) works on the cursor of one call.
 // The readers of fields that skip white space start with the cursor on the field's first
 // character, which the skip has found and which is not the end of the input.
 #ifndef ORVANE_SCAN_FIELDS_H
@@ -10,14 +10,6 @@
 #include <limits>
 
 #include "text/scan_input.h"
-
-// The readers are called from one place each in the engine; inlined there, the cursor stays in
-// a register instead of going through memory around every call.
-#if defined(__GNUC__)
-#define SCAN_INLINE inline __attribute__((always_inline))
-#else
-#define SCAN_INLINE inline
-#endif
 
 struct ScanDirective {
     bool suppress;   // '*': read and checked, neither stored nor counted

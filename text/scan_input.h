@@ -15,6 +15,14 @@
 
 #include <stdint.h>
 
+// The readers are called from one place each in their callers; inlined there, the cursor stays
+// in a register instead of going through memory around every call.
+#if defined(__GNUC__)
+#define SCAN_INLINE inline __attribute__((always_inline))
+#else
+#define SCAN_INLINE inline
+#endif
+
 struct ScanCursor {
     const unsigned char* next;
 

@@ -1,21 +1,8 @@
 // GetPrivateProfileIntA: the value text read as for strings (capacity 30, so quotes are
-// stripped and at most 29 characters count), then an optional sign, a base prefix (0x, 0o, 0b)
-// and digits, in arithmetic modulo 2^32.
+// stripped and at most 29 characters count), then blanks up to the space, an optional sign, a
+// base prefix (0x, 0o, 0b) and digits, in arithmetic modulo 2^32.
 #include "platform/platform.h"
-
-namespace {
-
-int digit_value(unsigned char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A' + 10;
-    return 99;
-}
-
-} // namespace
+#include "text/number_reader.h"
 
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR path) {
     if (section == nullptr || key == nullptr)
@@ -25,21 +12,9 @@ UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR 
     if (text[0] == '\0')
         return static_cast<UINT>(defaultValue);
 
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p != '\0' && *p <= ' ')
-        ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') {
-        negative = *p == '-';
-        ++p;
-    }
-    UINT base = 10;
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'o' || p[1] == 'b')) {
-        base = p[1] == 'x' ? 16 : p[1] == 'o' ? 8 : 2;
-        p += 2;
-    }
-    UINT value = 0;
-    for (int d; (d = digit_value(*p)) < static_cast<int>(base); ++p)
-        value = value * base + static_cast<UINT>(d);
-    return negative ? 0u - value : value;
+    constexpr NumberRules kRules{Blanks::UpToSpace, Signs::MinusOrPlus, true};
+    uint32_t value;
+    bool digits;
+    ReadInteger(reinterpret_cast<const unsigned char*>(text), kRules, 10, NoLimit{}, value, digits);
+    return value;
 }
