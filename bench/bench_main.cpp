@@ -1,8 +1,16 @@
-// The benchmark host: like every host, it provides the profile directory text.
-#include <benchmark/benchmark.h>
+// The benchmark host: like every host, it provides the profile directory text. On Windows it is
+// mireth.exe, which the DLL imports the text from.
+#include "bench/harness.h"
 
 extern "C" {
-__attribute__((visibility("default"))) char GszDefProfileDir[] = "\\BenchHost\\";
+#if defined(_WIN32)
+__declspec(dllexport)
+#else
+__attribute__((visibility("default")))
+#endif
+    char GszDefProfileDir[] = "\\BenchHost\\";
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::Main(argc, argv);
+}

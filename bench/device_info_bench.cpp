@@ -1,17 +1,23 @@
-// Device-information queries beside the floor no implementation can beat on this system: the
-// same number of bare open/read/close calls of the same files.
-#include <benchmark/benchmark.h>
-
-#include <fcntl.h>
-#include <unistd.h>
-
+// Device-information queries beside the floor no implementation can beat on the target: the
+// same number of bare open/read/close calls of the same files (CreateFileA, ReadFile and
+// CloseHandle on Windows).
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#if defined(_WIN32)
+#include <shlobj.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include "bench/harness.h"
 #include "device_info/device_info.h"
 
 namespace fs = std::filesystem;
@@ -34,74 +40,130 @@ const char kTypicalFile[] = "[DeviceInfo]\r\n"
                             "WarningString0=Output is live.\r\n"
                             "WarningString1=Disconnect before service.\r\n";
 
-// A data root with the shared data folder of 1000 device files; PROGRAMDATA points at it.
+constexpr int kFiles = ORVANE_LOOKUP_ENTRIES;
+// The identifier that only the last file in search order holds, so that a lookup reads all.
+constexpr int kLastIdentifier = 70700;
+
+void WriteDeviceFile(const std::string& path, int identifier) {
+    char text[sizeof kTypicalFile + 16];
+    std::snprintf(text, sizeof text, kTypicalFile, identifier);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+[[noreturn]] void Fail(const char* problem) {
+    std::fprintf(stderr, "orvane_bench: %s\n", problem);
+    std::exit(1);
+}
+
+// The common application-data folder where the library looks for the shared data folder:
+// PROGRAMDATA, pointed at a folder of our own on Linux; the system's on Windows.
+fs::path DataRoot() {
+#if defined(_WIN32)
+    char folder[MAX_PATH];
+    if (SHGetFolderPathA(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder) !=
+        S_OK)
+        Fail("no common application-data folder");
+    return fs::path(folder);
+#else
+    // One folder per process: builds side by side may run their benchmarks at the same time.
+    const fs::path root = fs::temp_directory_path() / ("orvane-bench-" + std::to_string(getpid()));
+    setenv("PROGRAMDATA", root.c_str(), 1);
+    return root;
+#endif
+}
+
+// The shared data folder of the host with 1000 device files; removed at exit.
 struct Tree {
-    fs::path root = fs::temp_directory_path() / "orvane-bench-tree";
-    fs::path folder = root / "BenchHost" / "Orvane";
+    fs::path root = DataRoot();
+    fs::path hostFolder = root / "BenchHost";
     std::vector<std::string> files;
 
     Tree() {
-        fs::remove_all(root);
+        fs::remove_all(hostFolder);
+        const fs::path folder = hostFolder / "Orvane";
         fs::create_directories(folder);
-        char name[64], text[sizeof kTypicalFile + 16];
-        for (int i = 0; i < 1000; ++i) {
+        char name[64];
+        for (int i = 0; i < kFiles; ++i) {
             std::snprintf(name, sizeof name, "NRX7070 QX%04d.ini", i);
-            std::snprintf(text, sizeof text, kTypicalFile, i);
             files.push_back((folder / name).string());
-            std::ofstream(files.back(), std::ios::binary) << text;
+            WriteDeviceFile(files.back(), i);
         }
-        setenv("PROGRAMDATA", root.c_str(), 1);
+        // The platform decides the search order; the last listed file gets the identifier.
+        std::vector<char> list(static_cast<size_t>(kFiles) * ORVANE_PATH_CAPACITY);
+        char* entries = list.data();
+        int32_t count = kFiles;
+        if (ReadOrvaneDirectory(nullptr, nullptr, &entries, ORVANE_PATH_CAPACITY, &count) !=
+                ORVANE_OK ||
+            count != kFiles)
+            Fail("the shared data folder does not list the benchmark's files");
+        const std::string lastListed =
+            entries + static_cast<size_t>(count - 1) * ORVANE_PATH_CAPACITY;
+        const std::string last =
+            (folder / lastListed.substr(lastListed.find_last_of("\\/") + 1)).string();
+        WriteDeviceFile(last, kLastIdentifier);
+        char found[ORVANE_PATH_CAPACITY];
+        if (OrvanePath(kLastIdentifier, found) != ORVANE_OK || lastListed != found)
+            Fail("the lookup does not find the last file of the shared data folder");
     }
-    ~Tree() { fs::remove_all(root); }
+    ~Tree() {
+        std::error_code ignored;
+        fs::remove_all(hostFolder, ignored);
+#if !defined(_WIN32)
+        fs::remove(root, ignored);
+#endif
+    }
 };
 
-Tree& tree() {
-    static Tree t;
-    return t;
+Tree& TheTree() {
+    static Tree tree;
+    return tree;
 }
 
-void bare_read(const std::string& path) {
+// What reading a small file costs at the least: open, one read, close.
+void BareRead(const std::string& path) {
     char buffer[4096];
+#if defined(_WIN32)
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        DWORD read = 0;
+        bench::Keep(ReadFile(file, buffer, sizeof buffer, &read, nullptr));
+        CloseHandle(file);
+    }
+#else
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
-        benchmark::DoNotOptimize(read(fd, buffer, sizeof buffer));
+        bench::Keep(read(fd, buffer, sizeof buffer));
         close(fd);
     }
+#endif
 }
 
-void max_current_orvane(benchmark::State& state) {
-    const std::string& path = tree().files[500];
+BENCH_CASE("max_current/orvane", [](bench::Loop& loop) {
+    const std::string& path = TheTree().files[kFiles / 2];
     float value = 0;
-    for (auto _ : state) {
+    for (auto _ : loop) {
         OrvaneMaxCurrent(path.c_str(), &value);
-        benchmark::DoNotOptimize(value);
+        bench::Keep(value);
     }
-}
+});
+BENCH_CASE("max_current/open_read_close", [](bench::Loop& loop) {
+    const std::string& path = TheTree().files[kFiles / 2];
+    for (auto _ : loop)
+        BareRead(path);
+});
 
-void max_current_floor(benchmark::State& state) {
-    const std::string& path = tree().files[500];
-    for (auto _ : state)
-        bare_read(path);
-}
-
-// The last file in search order holds the identifier, so every file is read.
-void path_orvane(benchmark::State& state) {
-    tree();
-    char path[261];
-    for (auto _ : state)
-        benchmark::DoNotOptimize(OrvanePath(999, path));
-}
-
-void path_floor(benchmark::State& state) {
-    const auto& files = tree().files;
-    for (auto _ : state)
+BENCH_CASE("path_1000_files/orvane", [](bench::Loop& loop) {
+    TheTree();
+    char path[ORVANE_PATH_CAPACITY];
+    for (auto _ : loop)
+        bench::Keep(OrvanePath(kLastIdentifier, path));
+});
+BENCH_CASE("path_1000_files/open_read_close", [](bench::Loop& loop) {
+    const auto& files = TheTree().files;
+    for (auto _ : loop)
         for (const auto& f : files)
-            bare_read(f);
-}
+            BareRead(f);
+});
 
 } // namespace
-
-BENCHMARK(max_current_orvane)->Name("max_current/orvane");
-BENCHMARK(max_current_floor)->Name("max_current/open_read_close");
-BENCHMARK(path_orvane)->Name("path_1000_files/orvane")->Unit(benchmark::kMicrosecond);
-BENCHMARK(path_floor)->Name("path_1000_files/open_read_close")->Unit(benchmark::kMicrosecond);

@@ -1,111 +1,253 @@
 #!/usr/bin/env python3
-"""Runs the benchmarks and prints one table per workload: ns per call for our function and each
-peer, and each peer's time divided by ours (above 1: we are faster).
+"""Runs the benchmark hosts of both targets and prints one table with both side by side: the
+median ns per call of ours and each peer's time divided by ours (above 1: we are faster).
 
-usage: /usr/bin/python3 bench/run.py [--binary build/bench/orvane_bench] [--json out.json] [--plot ratios.png]
-                    [--min-time 0.2] [--repetitions 5] [--filter REGEX]
+The x86-64 Linux host is build/bench/orvane_bench; the 32-bit Windows host is
+build-win32/bench/host/mireth.exe beside its copy of the DLL, run under Wine in a prefix of its
+own (build-win32/bench-wineprefix). Each target runs --runs times, the targets taking turns, so
+that a change of the machine's load falls on both; a case's figure is the median over the runs
+of each run's median sample.
+
+usage: /usr/bin/python3 bench/run.py [--targets linux,windows] [--runs 3] [--repetitions 5]
+           [--min-time 0.1] [--filter REGEX] [--json bench/results.json] [--plot bench/ratios.png]
 """
 import argparse
 import json
 import os
+import statistics
 import subprocess
 import sys
-from collections import OrderedDict
 
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OURS = "orvane"
+FLOOR = "open_read_close"
+# Peer columns of the text table, each with the case names that fill it.
+PEER_COLUMNS = [
+    ("C runtime", ("snprintf", "strtod", "strtol", "sscanf")),
+    ("stb_sprintf", ("stb_sprintf",)),
+    ("{fmt}", ("fmt",)),
+    ("std::to_chars / from_chars", ("to_chars", "from_chars")),
+    ("fast_float", ("fast_float",)),
+]
+# Workload names as the tables show them.
+LABELS = {
+    "int_d": "`%d`", "int_5d": "`%5d`", "int_08x": "`%08x`", "str_s": "`%s`",
+    "str_irange": "`IRange%d`", "str_line_key": "`%sString%d`",
+    "mixed_line": "`%-12s\\|%6d\\|%08x\\|%.3f`", "float_f": "`%f`", "float_3f": "`%.3f`",
+    "float_e": "`%e`", "float_10e": "`%.10e`", "float_g": "`%g`", "latof": "`latof`",
+    "latol": "`latol`", "scan_d_f_s": "`lsscanf` \"%d %f %s\"",
+    "scan_long_input": "`lsscanf` \"%d\" before 64 KiB", "max_current": "`OrvaneMaxCurrent`",
+    "path_1000_files": "`OrvanePath`, 1000 files",
+}
 
 
-def run_benchmarks(args):
-    cmd = [args.binary, "--benchmark_format=json",
-           f"--benchmark_min_time={args.min_time}",
-           f"--benchmark_repetitions={args.repetitions}",
-           "--benchmark_report_aggregates_only=true",
-           f"--benchmark_filter={args.filter}"]
-    result = subprocess.run(cmd, check=True, stdout=subprocess.PIPE)
+class Target:
+    def __init__(self, key, label, binary, command):
+        self.key, self.label, self.binary, self.command = key, label, binary, command
+        self.reports = []
+
+
+def targets(args):
+    wine_run = os.path.join(ROOT, "tools", "wine-run.sh")
+    prefix = os.path.abspath(args.wine_prefix)
+    known = {
+        "linux": Target("linux", "x86-64", args.linux_binary, [args.linux_binary]),
+        "windows": Target("windows", "i686", args.windows_binary,
+                          ["bash", wine_run, prefix, args.windows_binary]),
+    }
+    chosen = []
+    for key in args.targets.split(","):
+        if key not in known:
+            sys.exit(f"run.py: unknown target {key!r} (linux, windows)")
+        t = known[key]
+        if not os.path.exists(t.binary):
+            sys.exit(f"run.py: no benchmark host at {t.binary}; build with -DORVANE_BENCH=ON "
+                     "(README.md of bench/ gives the commands)")
+        chosen.append(t)
+    return chosen
+
+
+def run_once(target, args):
+    cmd = target.command + ["--format=json", f"--min-time={args.min_time}",
+                            f"--repetitions={args.repetitions}", f"--filter={args.filter}"]
+    result = subprocess.run(cmd, stdout=subprocess.PIPE)
+    if result.returncode != 0:
+        sys.exit(f"run.py: {' '.join(cmd)} failed with status {result.returncode}")
     return json.loads(result.stdout)
 
 
-def ns_per_call(entry):
-    scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[entry.get("time_unit", "ns")]
-    return entry["real_time"] * scale
-
-
-def medians(report):
-    workloads = OrderedDict()
-    for b in report["benchmarks"]:
-        if b.get("aggregate_name", "median") != "median":
-            continue
-        workload, impl = b["run_name"].split("/", 1)
-        workloads.setdefault(workload, OrderedDict())[impl] = ns_per_call(b)
+def medians(target):
+    """{workload: {implementation: ns}}: per case, the median of the runs' medians."""
+    per_case = {}
+    for report in target.reports:
+        for b in report["benchmarks"]:
+            per_case.setdefault(b["name"], []).append(b["median_ns"])
+    workloads = {}
+    for name, values in per_case.items():
+        workload, impl = name.split("/", 1)
+        workloads.setdefault(workload, {})[impl] = statistics.median(values)
     return workloads
 
 
-def print_tables(workloads, out):
-    for workload, impls in workloads.items():
-        ours = impls.get(OURS)
-        out.write(f"\n{workload}\n")
-        out.write(f"  {'implementation':<18}{'ns/call':>12}{'peer/ours':>12}\n")
-        for impl, ns in impls.items():
-            ratio = f"{ns / ours:.2f}x" if ours and impl != OURS else ""
-            out.write(f"  {impl:<18}{ns:>12.1f}{ratio:>12}\n")
+def ratio(impls, peer_names, ours=OURS):
+    for name in peer_names:
+        if name in impls and ours in impls:
+            return impls[name] / impls[ours], name
+    return None, None
 
 
-def plot(workloads, path):
+def ns_text(ns):
+    if ns >= 1e6:
+        return f"{ns / 1e6:.2f} ms"
+    if ns >= 1e3:
+        return f"{ns / 1e3:.1f} µs"
+    return f"{ns:.1f}"
+
+
+def text_table(chosen, results, out):
+    """The text workloads: per target, ours in ns and each peer column as peer/ours."""
+    workloads = [w for w in LABELS if any(w in results[t.key] and FLOOR not in results[t.key][w]
+                                          for t in chosen)]
+    workloads += sorted({w for t in chosen for w in results[t.key]
+                         if w not in LABELS and FLOOR not in results[t.key][w]})
+    columns = [c for c in PEER_COLUMNS
+               if any(n in results[t.key].get(w, {}) for t in chosen for w in workloads
+                      for n in c[1])]
+    header = ["workload"]
+    for t in chosen:
+        header += [f"{t.label} ours ns"] + [f"{name} {t.label}" for name, _ in columns]
+    out.write("| " + " | ".join(header) + " |\n")
+    out.write("|---|" + "---:|" * (len(header) - 1) + "\n")
+    for w in workloads:
+        row = [LABELS.get(w, w)]
+        for t in chosen:
+            impls = results[t.key].get(w, {})
+            row.append(f"{impls[OURS]:.1f}" if OURS in impls else "")
+            for _, names in columns:
+                r, name = ratio(impls, names)
+                if r is None:
+                    row.append("")
+                else:
+                    # The C runtime's column says which function stood in.
+                    extra = f" ({name})" if name in ("strtod", "strtol", "sscanf") else ""
+                    row.append(f"{r:.2f}x{extra}")
+        out.write("| " + " | ".join(row) + " |\n")
+
+
+def device_table(chosen, results, out):
+    """The device queries beside their floor: ours, the floor and ours/floor per target."""
+    workloads = [w for w in LABELS if any(FLOOR in results[t.key].get(w, {}) for t in chosen)]
+    if not workloads:
+        return
+    header = ["device information"]
+    for t in chosen:
+        header += [f"{t.label} ours", f"{t.label} floor", f"{t.label} ours / floor"]
+    out.write("\n| " + " | ".join(header) + " |\n")
+    out.write("|---|" + "---:|" * (len(header) - 1) + "\n")
+    for w in workloads:
+        row = [LABELS.get(w, w)]
+        for t in chosen:
+            impls = results[t.key].get(w, {})
+            if OURS in impls and FLOOR in impls:
+                row += [ns_text(impls[OURS]), ns_text(impls[FLOOR]),
+                        f"{impls[OURS] / impls[FLOOR]:.2f}x"]
+            else:
+                row += ["", "", ""]
+        out.write("| " + " | ".join(row) + " |\n")
+
+
+def describe(chosen, out):
+    for t in chosen:
+        c = t.reports[0]["context"]
+        out.write(f"{t.label}: {c['target']}, compiler {c['compiler']}, C runtime "
+                  f"{c['c_runtime']}, inputs {c['inputs']}; {len(t.reports)} runs of "
+                  f"{c['repetitions']} samples of {c['min_time']} s\n")
+    digests = {t.reports[0]["context"]["inputs"] for t in chosen}
+    if len(digests) > 1:
+        out.write("warning: the targets measured different inputs (digests differ)\n")
+
+
+def plot(chosen, results, path):
     try:
         import matplotlib
     except ImportError:
-        sys.exit("run.py: --plot needs matplotlib (Debian's python3-matplotlib, for /usr/bin/python3)")
+        sys.exit("run.py: --plot needs matplotlib (Debian's python3-matplotlib, for "
+                 "/usr/bin/python3)")
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
+    import matplotlib.ticker
 
-    peers = sorted({i for impls in workloads.values() for i in impls if i != OURS})
-    colours = {peer: f"C{k}" for k, peer in enumerate(peers)}
-    names = [w for w in workloads if OURS in workloads[w]]
+    names = [w for w in LABELS if any(OURS in results[t.key].get(w, {}) for t in chosen)]
+    # One colour per column of the tables, the floor of the device queries as one more.
+    groups = PEER_COLUMNS + [("bare open/read/close", (FLOOR,))]
+    colours = {label: f"C{k}" for k, (label, _) in enumerate(groups)}
     limit = 20.0  # longer bars are cut and labelled, so that one outlier keeps the scale
-    fig, ax = plt.subplots(figsize=(10, 0.55 * len(names) + 1.5))
+    fig, axes = plt.subplots(1, len(chosen), sharey=True, squeeze=False,
+                             figsize=(6 * len(chosen) + 2, 0.5 * len(names) + 1.5))
     labelled = set()
-    for j, w in enumerate(names):
-        present = [p for p in peers if p in workloads[w]]
-        height = 0.8 / len(present)
-        for k, peer in enumerate(present):
-            ratio = workloads[w][peer] / workloads[w][OURS]
-            y = j - 0.4 + height * (k + 0.5)
-            ax.barh(y, min(ratio, limit), height=height * 0.9, color=colours[peer],
-                    label=None if peer in labelled else peer)
-            labelled.add(peer)
-            if ratio > limit:
-                ax.text(limit, y, f" {ratio:.0f}x", va="center", fontsize="x-small")
-    ax.axvline(1.0, color="black", linewidth=0.8)
-    ax.set_yticks(range(len(names)))
-    ax.set_yticklabels(names)
-    ax.invert_yaxis()
-    ax.set_xscale("log")
-    ax.set_xlim(0.3, limit * 1.6)
-    ax.set_xlabel("peer time / our time (log scale; right of 1: we are faster)")
-    ax.legend(loc="upper left", bbox_to_anchor=(1.01, 1.0), fontsize="small")
+    for ax, t in zip(axes[0], chosen):
+        for j, w in enumerate(names):
+            impls = results[t.key].get(w, {})
+            present = [(label, r) for label, peer_names in groups
+                       for r in [ratio(impls, peer_names)[0]] if r is not None]
+            for k, (label, r) in enumerate(present):
+                height = 0.8 / len(present)
+                y = j - 0.4 + height * (k + 0.5)
+                ax.barh(y, min(r, limit), height=height * 0.9, color=colours[label],
+                        label=None if label in labelled else label)
+                labelled.add(label)
+                if r > limit:
+                    ax.text(limit, y, f" {r:.0f}x", va="center", fontsize="x-small")
+        ax.axvline(1.0, color="black", linewidth=0.8)
+        ax.set_xscale("log")
+        ax.set_xlim(0.3, limit * 1.6)
+        ax.set_xticks([0.5, 1, 2, 5, 10, 20])
+        ax.xaxis.set_major_formatter(matplotlib.ticker.FormatStrFormatter("%gx"))
+        ax.set_title(f"{t.reports[0]['context']['target']} ({t.reports[0]['context']['c_runtime']})",
+                     fontsize="medium")
+        ax.set_xlabel("peer time / our time (right of 1: we are faster)")
+    axes[0][0].set_yticks(range(len(names)))
+    axes[0][0].set_yticklabels([LABELS[w].replace("`", "").replace("\\|", "|") for w in names])
+    axes[0][0].invert_yaxis()
+    fig.legend(loc="upper left", bbox_to_anchor=(1.0, 0.95), fontsize="small")
     fig.tight_layout()
-    fig.savefig(path, dpi=100)
+    fig.savefig(path, dpi=100, bbox_inches="tight")
 
 
 def main():
-    p = argparse.ArgumentParser()
-    p.add_argument("--binary", default="build/bench/orvane_bench")
+    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    p.add_argument("--targets", default="linux,windows")
+    p.add_argument("--linux-binary", default=os.path.join(ROOT, "build/bench/orvane_bench"))
+    p.add_argument("--windows-binary",
+                   default=os.path.join(ROOT, "build-win32/bench/host/mireth.exe"))
+    p.add_argument("--wine-prefix", default=os.path.join(ROOT, "build-win32/bench-wineprefix"))
+    p.add_argument("--runs", type=int, default=3)
+    p.add_argument("--repetitions", type=int, default=5)
+    p.add_argument("--min-time", default="0.1")
+    p.add_argument("--filter", default=".")
     p.add_argument("--json")
     p.add_argument("--plot")
-    p.add_argument("--min-time", default="0.2")
-    p.add_argument("--repetitions", type=int, default=5)
-    p.add_argument("--filter", default=".")
     args = p.parse_args()
-    if not os.path.exists(args.binary):
-        sys.exit(f"run.py: no benchmark binary at {args.binary}; build with -DORVANE_BENCH=ON")
-    report = run_benchmarks(args)
+    chosen = targets(args)
+    try:
+        for run in range(args.runs):
+            for t in chosen:
+                print(f"run.py: {t.label} run {run + 1} of {args.runs}", file=sys.stderr)
+                t.reports.append(run_once(t, args))
+    finally:
+        if any(t.key == "windows" for t in chosen):
+            env = dict(os.environ, WINEPREFIX=os.path.abspath(args.wine_prefix))
+            subprocess.run(["wineserver", "-k"], env=env, stderr=subprocess.DEVNULL)
+    results = {t.key: medians(t) for t in chosen}
     if args.json:
         with open(args.json, "w") as f:
-            json.dump(report, f, indent=1)
-    workloads = medians(report)
-    print_tables(workloads, sys.stdout)
+            json.dump({t.label: {"runs": t.reports, "medians_ns": results[t.key]}
+                       for t in chosen}, f, indent=1)
+    describe(chosen, sys.stdout)
+    text_table(chosen, results, sys.stdout)
+    device_table(chosen, results, sys.stdout)
     if args.plot:
-        plot(workloads, args.plot)
+        plot(chosen, results, args.plot)
 
 
 if __name__ == "__main__":

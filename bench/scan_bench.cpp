@@ -1,17 +1,19 @@
-// Formatted input: lsscanf beside sscanf on "%d %f %s" lines, and a long input whose length
-// must not matter.
-#include <benchmark/benchmark.h>
-
+// Formatted input: lsscanf beside the C runtime's sscanf on "%d %f %s" lines, and a long input
+// whose length must not matter.
 #include <cstdio>
 #include <string>
 
+#include "bench/c_runtime.h"
+#include "bench/harness.h"
 #include "bench/inputs.h"
 #include "text/ltext.h"
 
 namespace {
 
+const auto crtSscanf = bench::CRuntime().sscanf;
+
 template <typename Scan>
-void run(benchmark::State& state, const std::vector<std::string>& in, Scan scan) {
+void Run(bench::Loop& loop, const std::vector<std::string>& in, Scan scan) {
     std::vector<const char*> texts;
     for (const auto& s : in)
         texts.push_back(s.c_str());
@@ -19,42 +21,37 @@ void run(benchmark::State& state, const std::vector<std::string>& in, Scan scan)
     float f = 0;
     char word[64];
     size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(scan(texts[i], &i32, &f, word));
-        benchmark::ClobberMemory();
+    for (auto _ : loop) {
+        bench::Keep(scan(texts[i], &i32, &f, word));
+        bench::Clobber();
         i = (i + 1) & (bench::kCount - 1);
     }
 }
 
-void scan_orvane(benchmark::State& s) {
-    run(s, bench::scan_lines(), [](const char* t, int32_t* a, float* b, char* c) {
-        return lsscanf(t, "%d %f %s", a, b, c);
-    });
-}
-void scan_sscanf(benchmark::State& s) {
-    run(s, bench::scan_lines(), [](const char* t, int32_t* a, float* b, char* c) {
-        return std::sscanf(t, "%d %f %63s", a, b, c);
-    });
-}
-
 // One integer at the front of 64 KiB of text: the cost must stay that of the few characters
 // read.
-const std::vector<std::string>& long_lines() {
+const std::vector<std::string>& LongLines() {
     static const std::vector<std::string> v(bench::kCount, "42 " + std::string(65536, 'x'));
     return v;
 }
-void scan_long_orvane(benchmark::State& s) {
-    run(s, long_lines(),
+
+BENCH_CASE("scan_d_f_s/orvane", [](bench::Loop& loop) {
+    Run(loop, bench::ScanLines(), [](const char* t, int32_t* a, float* b, char* c) {
+        return lsscanf(t, "%d %f %s", a, b, c);
+    });
+});
+BENCH_CASE("scan_d_f_s/sscanf", [](bench::Loop& loop) {
+    Run(loop, bench::ScanLines(), [](const char* t, int32_t* a, float* b, char* c) {
+        return crtSscanf(t, "%d %f %63s", a, b, c);
+    });
+});
+BENCH_CASE("scan_long_input/orvane", [](bench::Loop& loop) {
+    Run(loop, LongLines(),
         [](const char* t, int32_t* a, float*, char*) { return lsscanf(t, "%d", a); });
-}
-void scan_long_sscanf(benchmark::State& s) {
-    run(s, long_lines(),
-        [](const char* t, int32_t* a, float*, char*) { return std::sscanf(t, "%d", a); });
-}
+});
+BENCH_CASE("scan_long_input/sscanf", [](bench::Loop& loop) {
+    Run(loop, LongLines(),
+        [](const char* t, int32_t* a, float*, char*) { return crtSscanf(t, "%d", a); });
+});
 
 } // namespace
-
-BENCHMARK(scan_orvane)->Name("scan_d_f_s/orvane");
-BENCHMARK(scan_sscanf)->Name("scan_d_f_s/sscanf");
-BENCHMARK(scan_long_orvane)->Name("scan_long_input/orvane");
-BENCHMARK(scan_long_sscanf)->Name("scan_long_input/sscanf");

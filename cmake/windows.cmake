@@ -53,3 +53,13 @@ add_custom_command(OUTPUT ${ORVANE_MSVC_IMPORTS}
   DEPENDS ${msvc_def}
   COMMENT "Import library of orvane.dll for hosts of the platform's own ABI")
 add_custom_target(orvane_imports ALL DEPENDS ${ORVANE_GNU_DATA_IMPORTS} ${ORVANE_MSVC_IMPORTS})
+
+# A host executable built as mireth.exe in a folder of its own, next to a copy of the DLL.
+function(place_host_beside_dll target folder)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${folder})
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME mireth RUNTIME_OUTPUT_DIRECTORY ${dir})
+  add_custom_command(OUTPUT ${dir}/orvane.dll
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:orvane> ${dir}/
+    DEPENDS orvane)
+  add_custom_target(${target}_dll ALL DEPENDS ${dir}/orvane.dll)
+endfunction()

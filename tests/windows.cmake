@@ -46,16 +46,6 @@ add_custom_command(OUTPUT ${msvc_dir}/mireth.exe
 add_custom_target(orvane_msvc_host ALL DEPENDS ${msvc_dir}/mireth.exe)
 add_test(NAME msvc_abi_host COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${msvc_dir}/mireth.exe)
 
-# A host executable built as mireth.exe in a folder of its own, next to a copy of the DLL.
-function(place_host_beside_dll target folder)
-  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${folder})
-  set_target_properties(${target} PROPERTIES OUTPUT_NAME mireth RUNTIME_OUTPUT_DIRECTORY ${dir})
-  add_custom_command(OUTPUT ${dir}/orvane.dll
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:orvane> ${dir}/
-    DEPENDS orvane)
-  add_custom_target(${target}_dll ALL DEPENDS ${dir}/orvane.dll)
-endfunction()
-
 # A host named mireth.exe that does not export GszDefProfileDir.
 add_executable(orvane_bare_host ${hosts}/bare_host.cpp)
 orvane_warnings(orvane_bare_host)

@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-# The benchmarks are built and run once briefly so that they do not rot; speed is not judged.
+# The benchmarks of both targets are built and run once briefly so that they do not rot; speed
+# is not judged.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_WERROR=ON -DORVANE_BENCH=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
@@ -18,7 +19,7 @@ if [ "${ORVANE_SKIP_WINDOWS:-0}" = 1 ]; then
     exit 0
 fi
 cmake -S . -B build-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_WERROR=ON
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_WERROR=ON -DORVANE_BENCH=ON
 cmake --build build-win32 -j"$jobs"
 status=0
 ctest --test-dir build-win32 --output-on-failure -j"$jobs" || status=$?
