@@ -26,7 +26,7 @@ std::string Bits(float x) {
     return Bits(static_cast<double>(x));
 }
 
-TEST(ConcurrentCalls, EveryThreadGetsTheSingleThreadedResults) {
+TEST(ThreadedCalls, EveryThreadGetsTheSingleThreadedResults) {
     TempDir dir;
     const std::string path =
         dir.write("concurrent.ini", "[DeviceInfo]\r\nDeviceName=Probe\r\nType=7\r\n"

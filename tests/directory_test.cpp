@@ -420,7 +420,9 @@ TEST_F(SharedFolder, OverlongSharedFolderPathsAreSkipped) {
 
 // Each call has its own search and scratch list: threads listing and looking up at once get
 // what one thread gets alone.
-TEST_F(SharedFolder, ConcurrentLookupsAgree) {
+class ThreadedSharedFolder : public SharedFolder {};
+
+TEST_F(ThreadedSharedFolder, LookupsAgree) {
     for (int i = 0; i < 300; ++i)
         device("NRX7070 QX" + std::to_string(1000 + i) + ".ini", with_id(i));
     std::vector<std::thread> threads;

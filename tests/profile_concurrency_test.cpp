@@ -58,7 +58,7 @@ bool whole(const std::string& text) {
     return true;
 }
 
-TEST(ProfileConcurrency, ThreadsAndProcessesLoseNoWrite) {
+TEST(ThreadedProfileWrites, ThreadsAndProcessesLoseNoWrite) {
     TempDir dir;
     const std::string path = dir.write("shared.ini", kHead);
     const std::vector<std::string> processes = {"P0", "P1", "P2"};

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The reliability runs: the whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer,
-# the threaded tests (every test whose name contains "Concurren") under ThreadSanitizer, and a
-# bounded run of every fuzz target. Any sanitizer report, crash or broken invariant fails.
+# the threaded tests (CTest label "threads") under ThreadSanitizer, and a bounded run of every
+# fuzz target. Any sanitizer report, crash or broken invariant fails.
 #
 #   ORVANE_FUZZ_SECONDS   seconds per fuzz target (60 in CI, 10 elsewhere; 0 skips fuzzing)
 # A fuzz target that fails leaves its log and the input that broke it in build-fuzz/work/.
@@ -13,6 +13,28 @@ passed=0
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+
+# fuzz_target TARGET SECONDS WORK TMP: runs one fuzz target for SECONDS on its seed corpus, with
+# its dictionary, keeping the inputs it adds in WORK/NAME apart from the seeds and its files in
+# TMP. Prints one line; on a failure also the end of its log, and returns 255 (which stops xargs).
+fuzz_target() {
+    local target=$1 seconds=$2 work=$3 tmp=$4
+    local name=${target%_fuzz}
+    local dict=tests/fuzz/$name.dict options=()
+    [ -f "$dict" ] || dict=tests/fuzz/${name%%_*}.dict
+    [ -f "$dict" ] && options+=("-dict=$dict")
+    mkdir -p "$work/$name"
+    if TMPDIR=$tmp "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=20 \
+        -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1 \
+        -artifact_prefix="$work/$name-" "${options[@]}" \
+        "$work/$name" "tests/fuzz/corpus/$name" >"$work/$name.log" 2>&1; then
+        echo "fuzz $name: $(grep -o "Done [0-9]* runs" "$work/$name.log" | tail -n 1), no fault"
+    else
+        echo "fuzz $name: FAILED (log and input in $work)"
+        tail -n 60 "$work/$name.log"
+        return 255
+    fi
+}
 
 # Warnings are the main build's business; these builds look for faults at run time.
 # build DIR TARGET CMAKE-ARGS...; the target "all" builds everything.
@@ -28,9 +50,9 @@ build build-asan all -DORVANE_SANITIZE=address,undefined
 ctest --test-dir build-asan --output-on-failure -j"$jobs"
 passed=$((passed + 1))
 
-echo "== ThreadSanitizer: concurrency tests"
+echo "== ThreadSanitizer: the threaded tests (label threads)"
 build build-tsan orvane_tests -DORVANE_SANITIZE=thread
-ctest --test-dir build-tsan --output-on-failure -j"$jobs" -R Concurren --no-tests=error
+ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L threads --no-tests=error
 passed=$((passed + 1))
 
 seconds=${ORVANE_FUZZ_SECONDS:-$([ "${CI:-}" = true ] && echo 60 || echo 10)}
@@ -49,24 +71,10 @@ if [ "$seconds" -gt 0 ]; then
     fi
     trap 'rm -rf "$fuzz_tmp"' EXIT
     targets=$(cd build-fuzz/tests/fuzz && ls -- *_fuzz)
-    # Each target runs on a core of its own, with new inputs kept apart from the seed corpus.
-    printf '%s\n' $targets | xargs -P "$jobs" -I{} bash -c '
-        name=${1%_fuzz} seconds=$2 work=$3
-        mkdir -p "$work/$name"
-        options=()
-        dict=tests/fuzz/$name.dict
-        [ -f "$dict" ] || dict=tests/fuzz/${name%%_*}.dict
-        [ -f "$dict" ] && options+=("-dict=$dict")
-        if TMPDIR=$4 build-fuzz/tests/fuzz/$1 -max_total_time="$seconds" -timeout=20 \
-            -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1 \
-            -artifact_prefix="$work/$name-" "${options[@]}" \
-            "$work/$name" "tests/fuzz/corpus/$name" >"$work/$name.log" 2>&1; then
-            echo "fuzz $name: $(grep -o "Done [0-9]* runs" "$work/$name.log" | tail -n 1), no fault"
-        else
-            echo "fuzz $name: FAILED (log and input in $work)"
-            tail -n 60 "$work/$name.log"
-            exit 255
-        fi' _ {} "$seconds" "$work" "$fuzz_tmp"
+    export -f fuzz_target
+    # Each target runs on a core of its own; xargs stops at the first failure.
+    printf '%s\n' $targets |
+        xargs -P "$jobs" -I{} bash -c 'fuzz_target "$@"' _ {} "$seconds" "$work" "$fuzz_tmp"
     passed=$((passed + $(printf '%s\n' $targets | wc -l)))
 fi
 
