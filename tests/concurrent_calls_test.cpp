@@ -12,18 +12,14 @@
 
 #include "device_info/device_info.h"
 #include "text/ltext.h"
+#include "tests/support.h"
 #include "tests/temp_dir.h"
 
 namespace {
 
-std::string Bits(double x) {
-    uint64_t b;
-    std::memcpy(&b, &x, sizeof b);
-    return std::to_string(b);
-}
-
-std::string Bits(float x) {
-    return Bits(static_cast<double>(x));
+// The bits of a result as text, so that any difference between runs shows.
+std::string BitsText(double x) {
+    return std::to_string(Bits(x));
 }
 
 TEST(ThreadedCalls, EveryThreadGetsTheSingleThreadedResults) {
@@ -37,8 +33,8 @@ TEST(ThreadedCalls, EveryThreadGetsTheSingleThreadedResults) {
 
     // Each job returns its whole result as text, so any difference between runs shows.
     const std::vector<std::function<std::string()>> jobs = {
-        [] { return Bits(latof("  -12.5e3xyz", 1)); },
-        [] { return Bits(latof("0.30000000000000004", 0)); },
+        [] { return BitsText(latof("  -12.5e3xyz", 1)); },
+        [] { return BitsText(latof("0.30000000000000004", 0)); },
         [] { return std::to_string(latol("99999999999")); },
         [] { return std::to_string(latoi("-2147483648")); },
         [] {
@@ -67,12 +63,12 @@ TEST(ThreadedCalls, EveryThreadGetsTheSingleThreadedResults) {
         [p] {
             float value = 0;
             OrvaneMaxCurrent(p, &value);
-            return Bits(value);
+            return BitsText(value);
         },
         [p] {
             float value = 0;
             OrvaneMaxFreq(p, 2, &value);
-            return Bits(value);
+            return BitsText(value);
         },
         [p] {
             char text[2 * 256];

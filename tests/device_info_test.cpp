@@ -9,39 +9,18 @@
 
 #include "device_info/device_info.h"
 #include "text/ltext.h"
+#include "tests/support.h"
 #include "tests/temp_dir.h"
 
 namespace {
-
-// A text buffer with guard bytes after it, which no call may touch.
-class Guarded {
-public:
-    explicit Guarded(size_t size, char fill = '#')
-        : bytes_(size + kGuard, fill), size_(size), fill_(fill) {}
-    char* data() { return &bytes_[0]; }
-    std::string text() const { return std::string(bytes_.c_str()); }
-    bool guard_intact() const {
-        return bytes_.compare(size_, kGuard, std::string(kGuard, fill_)) == 0;
-    }
-    // Whether the bytes after the text's terminator are as they were.
-    bool untouched_after_text() const {
-        return bytes_.find_first_not_of(fill_, text().size() + 1) == std::string::npos;
-    }
-
-private:
-    static constexpr size_t kGuard = 32;
-    std::string bytes_;
-    size_t size_;
-    char fill_;
-};
 
 TEST(DeviceInfo, AbsentFileGivesEveryDefault) {
     TempDir dir;
     for (const std::string& path : {dir.file("none.ini"), dir.file("no/such/dir.ini")}) {
         const char* p = path.c_str();
         Guarded name(128);
-        EXPECT_EQ(OrvaneDeviceName(p, name.data()), ORVANE_OK);
-        EXPECT_EQ(name.text(), "Unknown");
+        EXPECT_EQ(OrvaneDeviceName(p, name.Data()), ORVANE_OK);
+        EXPECT_EQ(name.Text(), "Unknown");
         int32_t n = 5;
         EXPECT_EQ(OrvaneType(p, &n), ORVANE_OK);
         EXPECT_EQ(n, 0);
@@ -60,11 +39,11 @@ TEST(DeviceInfo, AbsentFileGivesEveryDefault) {
             EXPECT_EQ(f, 0.0f) << range;
         }
         Guarded text(256, 'x');
-        EXPECT_EQ(OrvaneMessage(p, "Hello", text.data()), ORVANE_OK);
-        EXPECT_EQ(text.text(), "");
+        EXPECT_EQ(OrvaneMessage(p, "Hello", text.Data()), ORVANE_OK);
+        EXPECT_EQ(text.Text(), "");
         Guarded value(256);
-        EXPECT_EQ(OrvaneValue(p, "S", "K", "dflt", value.data()), ORVANE_OK);
-        EXPECT_EQ(value.text(), "dflt");
+        EXPECT_EQ(OrvaneValue(p, "S", "K", "dflt", value.Data()), ORVANE_OK);
+        EXPECT_EQ(value.Text(), "dflt");
         f = 5;
         EXPECT_EQ(OrvaneNumericValue(p, "S", "K", "7.5", &f), ORVANE_OK);
         EXPECT_EQ(f, 7.5f);
@@ -81,9 +60,9 @@ TEST(DeviceInfo, FixedQueries) {
                                                   "MaxVoltage=210\r\n");
     const char* p = path.c_str();
     Guarded name(128);
-    OrvaneDeviceName(p, name.data());
-    EXPECT_EQ(name.text(), "Sample Source 2400");
-    EXPECT_TRUE(name.untouched_after_text());
+    OrvaneDeviceName(p, name.Data());
+    EXPECT_EQ(name.Text(), "Sample Source 2400");
+    EXPECT_TRUE(name.UntouchedAfterText());
     int32_t n = 0;
     OrvaneType(p, &n);
     EXPECT_EQ(n, 3);
@@ -169,24 +148,24 @@ TEST(DeviceInfo, TextsAreCutToTheirCapacity) {
                                                       long300 + "\n[S]\nK=" + long300 + "\n");
     const char* p = path.c_str();
     Guarded name(128);
-    OrvaneDeviceName(p, name.data());
-    EXPECT_EQ(name.text(), long200.substr(0, 127));
-    EXPECT_TRUE(name.guard_intact());
+    OrvaneDeviceName(p, name.Data());
+    EXPECT_EQ(name.Text(), long200.substr(0, 127));
+    EXPECT_TRUE(name.GuardIntact());
 
     Guarded message(256);
-    OrvaneMessage(p, "X", message.data());
-    EXPECT_EQ(message.text(), long300.substr(0, 255));
-    EXPECT_TRUE(message.guard_intact());
+    OrvaneMessage(p, "X", message.Data());
+    EXPECT_EQ(message.Text(), long300.substr(0, 255));
+    EXPECT_TRUE(message.GuardIntact());
 
     Guarded value(256);
-    OrvaneValue(p, "S", "K", "d", value.data());
-    EXPECT_EQ(value.text(), long300.substr(0, 255));
-    EXPECT_TRUE(value.guard_intact());
+    OrvaneValue(p, "S", "K", "d", value.Data());
+    EXPECT_EQ(value.Text(), long300.substr(0, 255));
+    EXPECT_TRUE(value.GuardIntact());
 
     Guarded fallback(256);
-    OrvaneValue(p, "S", "Absent", long300.c_str(), fallback.data());
-    EXPECT_EQ(fallback.text(), long300.substr(0, 255));
-    EXPECT_TRUE(fallback.guard_intact());
+    OrvaneValue(p, "S", "Absent", long300.c_str(), fallback.Data());
+    EXPECT_EQ(fallback.Text(), long300.substr(0, 255));
+    EXPECT_TRUE(fallback.GuardIntact());
 }
 
 TEST(DeviceInfo, GenericQueriesUseTheCallersDefault) {
@@ -194,10 +173,10 @@ TEST(DeviceInfo, GenericQueriesUseTheCallersDefault) {
     const std::string path = dir.write("g.ini", "[S]\nK=present\nN=2.5\n");
     const char* p = path.c_str();
     Guarded value(256);
-    OrvaneValue(p, "S", "Absent", "fallback text", value.data());
-    EXPECT_EQ(value.text(), "fallback text");
-    OrvaneValue(p, "S", "K", "fallback text", value.data());
-    EXPECT_EQ(value.text(), "present");
+    OrvaneValue(p, "S", "Absent", "fallback text", value.Data());
+    EXPECT_EQ(value.Text(), "fallback text");
+    OrvaneValue(p, "S", "K", "fallback text", value.Data());
+    EXPECT_EQ(value.Text(), "present");
     float f = -1;
     OrvaneNumericValue(p, "S", "Absent", "7.5", &f);
     EXPECT_EQ(f, 7.5f);
@@ -226,33 +205,33 @@ TEST(DeviceInfo, MessageJoining) {
         const std::string path = dir.write("msg.ini", "[DeviceStrings]\n" + c.strings);
         // A buffer that held something before: the result replaces it.
         Guarded text(4 * 256, '#');
-        EXPECT_EQ(OrvaneMessage(path.c_str(), "X", text.data()), ORVANE_OK);
-        EXPECT_EQ(text.text(), c.expected) << c.what;
+        EXPECT_EQ(OrvaneMessage(path.c_str(), "X", text.Data()), ORVANE_OK);
+        EXPECT_EQ(text.Text(), c.expected) << c.what;
 #ifndef _WIN32
         // The platform's reader may scribble behind a quoted line's terminator; ours does not.
-        EXPECT_TRUE(text.untouched_after_text()) << c.what;
+        EXPECT_TRUE(text.UntouchedAfterText()) << c.what;
 #endif
-        EXPECT_TRUE(text.guard_intact()) << c.what;
+        EXPECT_TRUE(text.GuardIntact()) << c.what;
     }
 }
 
 TEST(DeviceInfo, MessageNameLongerThanTheKeyBufferGivesTheEmptyText) {
     TempDir dir;
     const std::string longest(ORVANE_MESSAGE_NAME_MAX, 'm');
-    const std::string too_long(ORVANE_MESSAGE_NAME_MAX + 1, 'm');
+    const std::string tooLong(ORVANE_MESSAGE_NAME_MAX + 1, 'm');
     const std::string path =
         dir.write("names.ini", "[DeviceStrings]\n" + longest + "StringCount=1\n" + longest +
-                                   "String0=fits\n" + too_long + "StringCount=1\n" + too_long +
+                                   "String0=fits\n" + tooLong + "StringCount=1\n" + tooLong +
                                    "String0=too long\n");
     Guarded text(256, 'x');
-    OrvaneMessage(path.c_str(), longest.c_str(), text.data());
-    EXPECT_EQ(text.text(), "fits");
-    OrvaneMessage(path.c_str(), too_long.c_str(), text.data());
-    EXPECT_EQ(text.text(), "");
+    OrvaneMessage(path.c_str(), longest.c_str(), text.Data());
+    EXPECT_EQ(text.Text(), "fits");
+    OrvaneMessage(path.c_str(), tooLong.c_str(), text.Data());
+    EXPECT_EQ(text.Text(), "");
     const std::string huge(5000, 'm');
-    OrvaneMessage(path.c_str(), huge.c_str(), text.data());
-    EXPECT_EQ(text.text(), "");
-    EXPECT_TRUE(text.guard_intact());
+    OrvaneMessage(path.c_str(), huge.c_str(), text.Data());
+    EXPECT_EQ(text.Text(), "");
+    EXPECT_TRUE(text.GuardIntact());
 }
 
 // A count from the file beyond the bound joins exactly ORVANE_MESSAGE_MAX_LINES lines.
@@ -265,14 +244,14 @@ TEST(DeviceInfo, MessageCountIsBounded) {
                                      "\nBigString0=first\nBigString" + std::to_string(last) +
                                      "=last\nBigString" + std::to_string(last + 1) + "=beyond\n");
         Guarded text(ORVANE_MESSAGE_MAX_LINES * 256);
-        OrvaneMessage(path.c_str(), "Big", text.data());
+        OrvaneMessage(path.c_str(), "Big", text.Data());
         if (std::string(count) == "4294967295") {
-            EXPECT_EQ(text.text(), "") << "the count reads as -1";
+            EXPECT_EQ(text.Text(), "") << "the count reads as -1";
             continue;
         }
-        EXPECT_EQ(text.text(), "first" + std::string(last, '\n') + "last") << count;
-        EXPECT_TRUE(text.untouched_after_text()) << count;
-        EXPECT_TRUE(text.guard_intact()) << count;
+        EXPECT_EQ(text.Text(), "first" + std::string(last, '\n') + "last") << count;
+        EXPECT_TRUE(text.UntouchedAfterText()) << count;
+        EXPECT_TRUE(text.GuardIntact()) << count;
     }
 }
 
@@ -281,8 +260,8 @@ TEST(DeviceInfo, SetValueWritesAndAlwaysReturnsZero) {
     const std::string path = dir.write("set.ini", "[DeviceInfo]\r\nDeviceName=Old\r\n");
     EXPECT_EQ(OrvaneSetValue(path.c_str(), "DeviceInfo", "DeviceName", "New name"), ORVANE_OK);
     Guarded name(128);
-    OrvaneDeviceName(path.c_str(), name.data());
-    EXPECT_EQ(name.text(), "New name");
+    OrvaneDeviceName(path.c_str(), name.Data());
+    EXPECT_EQ(name.Text(), "New name");
     EXPECT_EQ(OrvaneSetValue(path.c_str(), "DeviceInfo", "MaxCurrent", "1.5"), ORVANE_OK);
     float f = 0;
     OrvaneMaxCurrent(path.c_str(), &f);

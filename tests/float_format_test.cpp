@@ -13,25 +13,19 @@
 
 #include "text/float_layout.h"
 #include "text/ltext.h"
+#include "tests/support.h"
 
 namespace {
 
-constexpr unsigned char kCanary = 0xA5;
-
-// Formats one double into a buffer full of canary bytes; checks the returned length and that
-// nothing was written past the terminator.
+// Formats one double into a guarded buffer; checks the returned length and that nothing was
+// written past the terminator.
 template <typename... Args> std::string Format(const char* format, Args... args) {
-    static unsigned char buffer[1024];
-    std::memset(buffer, kCanary, sizeof buffer);
-    int32_t result = lsprintf(reinterpret_cast<char*>(buffer), format, args...);
-    std::string text(reinterpret_cast<char*>(buffer));
+    Guarded buffer(1024);
+    int32_t result = lsprintf(buffer.Data(), format, args...);
+    const std::string text = buffer.Text();
     EXPECT_EQ(result, static_cast<int32_t>(text.size())) << format;
-    for (size_t i = text.size() + 1; i < sizeof buffer; ++i) {
-        if (buffer[i] != kCanary) {
-            ADD_FAILURE() << format << ": written past the terminator at " << i;
-            break;
-        }
-    }
+    EXPECT_EQ(buffer.FirstWrittenFrom(text.size() + 1), std::string::npos)
+        << format << ": written past the terminator";
     return text;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "text/ltext.h"
+#include "tests/support.h"
 
 namespace {
 
@@ -83,11 +84,9 @@ struct Model {
     }
 };
 
-std::string Digits(uint32_t v, uint32_t base, const char* letters) {
-    std::string t;
-    for (; v != 0; v /= base)
-        t.insert(t.begin(), letters[v % base]);
-    return t;
+// The digits of v with none for zero, so that the precision alone gives zero its places.
+std::string ModelDigits(uint32_t v, uint32_t base, const char* letters) {
+    return v == 0 ? std::string() : Digits(v, base, letters);
 }
 
 std::string Expected(const Directive& d) {
@@ -112,7 +111,7 @@ std::string Expected(const Directive& d) {
     case '%':
         return "<%>";
     case 'd': {
-        std::string digits = Digits(d.value < 0 ? 0u - u : u, 10, "0123456789");
+        std::string digits = ModelDigits(d.value < 0 ? 0u - u : u, 10, "0123456789");
         char sign = d.value < 0 ? '-' : plus ? '+' : space ? ' ' : '\0';
         if (sign != '\0') {
             if (d.value == 0 && m.precision > 0 && m.precision <= 1)
@@ -124,10 +123,10 @@ std::string Expected(const Directive& d) {
         break;
     }
     case 'u':
-        m.EmitField(Digits(u, 10, "0123456789"), '0');
+        m.EmitField(ModelDigits(u, 10, "0123456789"), '0');
         break;
     case 'o': {
-        std::string digits = Digits(u, 8, "01234567");
+        std::string digits = ModelDigits(u, 8, "01234567");
         if (alternate && (digits.empty() || digits[0] != '0'))
             digits = "0" + digits;
         m.EmitField(digits, '0');
@@ -136,7 +135,7 @@ std::string Expected(const Directive& d) {
     case 'x':
     case 'X': {
         std::string digits =
-            Digits(u, 16, d.conversion == 'x' ? "0123456789abcdef" : "0123456789ABCDEF");
+            ModelDigits(u, 16, d.conversion == 'x' ? "0123456789abcdef" : "0123456789ABCDEF");
         if (alternate) {
             if (u == 0 && m.precision > 0 && m.precision <= 2)
                 digits = "0"; // zero keeps its digit behind the prefix

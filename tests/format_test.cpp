@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "text/ltext.h"
+#include "tests/support.h"
 
 namespace {
 
@@ -20,131 +21,130 @@ template <typename... Args> Call Fmt(const char* format, Args... args) {
     return [=](char* buffer) { return lsprintf(buffer, format, args...); };
 }
 
+// The result of most rows: the length of the expected text.
+constexpr int32_t kLength = INT32_MIN;
+
 struct FormatCase {
     const char* label; // the format as written in the row, for failure messages
     Call call;
     std::string expected;
-    int32_t result; // kLength: the length of expected
+    int32_t result = kLength;
 };
 
-constexpr int32_t kLength = INT32_MIN;
-constexpr unsigned char kCanary = 0xA5;
-
-// Runs one row into a buffer full of canary bytes: the text, the result, and that every byte
-// after the terminator is untouched.
+// Runs one row into a guarded buffer: the text, the result, and that every byte after the
+// terminator is untouched.
 void CheckCase(const FormatCase& c) {
     SCOPED_TRACE(c.label);
-    unsigned char buffer[256];
-    std::memset(buffer, kCanary, sizeof buffer);
-    int32_t result = c.call(reinterpret_cast<char*>(buffer));
-    std::string text(reinterpret_cast<char*>(buffer));
+    Guarded buffer(256);
+    int32_t result = c.call(buffer.Data());
+    const std::string text = buffer.Text();
     EXPECT_EQ(text, c.expected);
     EXPECT_EQ(result, c.result == kLength ? static_cast<int32_t>(c.expected.size()) : c.result);
-    for (size_t i = text.size() + 1; i < sizeof buffer; ++i)
-        ASSERT_EQ(buffer[i], kCanary) << "written past the terminator at " << i;
+    ASSERT_EQ(buffer.FirstWrittenFrom(text.size() + 1), std::string::npos)
+        << "written past the terminator";
 }
 
 #define ROW(format, ...) #format, Fmt(format, ##__VA_ARGS__)
 
 TEST(Lsprintf, EdgeCaseTable) {
     const FormatCase cases[] = {
-        {ROW(""), "", kLength},
-        {ROW("plain"), "plain", kLength},
+        {ROW(""), ""},
+        {ROW("plain"), "plain"},
         // zero and the precision
-        {ROW("%d", 0), "0", kLength},
-        {ROW("%.0d", 0), "", kLength},
-        {ROW("%.d", 0), "0", kLength},
-        {ROW("%.*d", -1, 0), "0", kLength},
-        {ROW("%.*d", -3, 0), "", kLength},
+        {ROW("%d", 0), "0"},
+        {ROW("%.0d", 0), ""},
+        {ROW("%.d", 0), "0"},
+        {ROW("%.*d", -1, 0), "0"},
+        {ROW("%.*d", -3, 0), ""},
         // width, justification, signs
-        {ROW("%5d", 42), "   42", kLength},
-        {ROW("%-5d|", 42), "42   |", kLength},
-        {ROW("%+5d", 42), "  +42", kLength},
-        {ROW("% d", 42), " 42", kLength},
-        {ROW("% +d", 5), "+5", kLength},
-        {ROW("%+ d", 5), "+5", kLength},
-        {ROW("%+u", 5), "5", kLength},
-        {ROW("%+o", 5), "5", kLength},
-        {ROW("% x", 5), "5", kLength},
+        {ROW("%5d", 42), "   42"},
+        {ROW("%-5d|", 42), "42   |"},
+        {ROW("%+5d", 42), "  +42"},
+        {ROW("% d", 42), " 42"},
+        {ROW("% +d", 5), "+5"},
+        {ROW("%+ d", 5), "+5"},
+        {ROW("%+u", 5), "5"},
+        {ROW("%+o", 5), "5"},
+        {ROW("% x", 5), "5"},
         // the '0' flag takes the precision from the width
-        {ROW("%05d", -42), "-0042", kLength},
-        {ROW("%-05d|", -42), "-0042|", kLength},
-        {ROW("% 05d", 7), " 0007", kLength},
-        {ROW("%+05d", 0), "+0000", kLength},
-        {ROW("%08.3d", 42), "00000042", kLength},
-        {ROW("%0*d|", 6, -5), "-00005|", kLength},
-        {ROW("%0*d|", -6, -5), "-5|", kLength},
-        {ROW("%00d", 5), "5", kLength},
-        {ROW("%007d", 5), "0000005", kLength},
+        {ROW("%05d", -42), "-0042"},
+        {ROW("%-05d|", -42), "-0042|"},
+        {ROW("% 05d", 7), " 0007"},
+        {ROW("%+05d", 0), "+0000"},
+        {ROW("%08.3d", 42), "00000042"},
+        {ROW("%0*d|", 6, -5), "-00005|"},
+        {ROW("%0*d|", -6, -5), "-5|"},
+        {ROW("%00d", 5), "5"},
+        {ROW("%007d", 5), "0000005"},
         // the sign counts against the precision
-        {ROW("%+.4d", 42), "+042", kLength},
-        {ROW("%.4d", -42), "-042", kLength},
-        {ROW("%+.2d", 0), "+0", kLength},
-        {ROW("%.10d", -2147483647), "-2147483647", kLength},
-        {ROW("%d", INT32_MIN), "-2147483648", kLength},
-        {ROW("%12d", INT32_MIN), " -2147483648", kLength},
+        {ROW("%+.4d", 42), "+042"},
+        {ROW("%.4d", -42), "-042"},
+        {ROW("%+.2d", 0), "+0"},
+        {ROW("%.10d", -2147483647), "-2147483647"},
+        {ROW("%d", INT32_MIN), "-2147483648"},
+        {ROW("%12d", INT32_MIN), " -2147483648"},
         // unsigned conversions
-        {ROW("%u", -1), "4294967295", kLength},
-        {ROW("%x", -1), "ffffffff", kLength},
-        {ROW("%o", -1), "37777777777", kLength},
-        {ROW("%#o", -1), "037777777777", kLength},
-        {ROW("%#x", 255), "0xff", kLength},
-        {ROW("%#X", 171), "0XAB", kLength},
-        {ROW("%#010x", 255), "0x000000ff", kLength},
-        {ROW("%#10.4x", 255), "      0xff", kLength},
-        {ROW("%#.3x", 0), "0x0", kLength},
-        {ROW("%#-6x|", 31), "0x1f  |", kLength},
-        {ROW("%#-06x|", 31), "0x001f|", kLength},
-        {ROW("%x", 0), "0", kLength},
-        {ROW("%.3x", 0), "000", kLength},
-        {ROW("%X", 11259375), "ABCDEF", kLength},
-        {ROW("%o", 8), "10", kLength},
-        {ROW("%#o", 8), "010", kLength},
-        {ROW("%#o", 0), "0", kLength},
-        {ROW("%#.5o", 8), "00010", kLength},
-        {ROW("%#.2o", 8), "010", kLength},
+        {ROW("%u", -1), "4294967295"},
+        {ROW("%x", -1), "ffffffff"},
+        {ROW("%o", -1), "37777777777"},
+        {ROW("%#o", -1), "037777777777"},
+        {ROW("%#x", 255), "0xff"},
+        {ROW("%#X", 171), "0XAB"},
+        {ROW("%#010x", 255), "0x000000ff"},
+        {ROW("%#10.4x", 255), "      0xff"},
+        {ROW("%#.3x", 0), "0x0"},
+        {ROW("%#-6x|", 31), "0x1f  |"},
+        {ROW("%#-06x|", 31), "0x001f|"},
+        {ROW("%x", 0), "0"},
+        {ROW("%.3x", 0), "000"},
+        {ROW("%X", 11259375), "ABCDEF"},
+        {ROW("%o", 8), "10"},
+        {ROW("%#o", 8), "010"},
+        {ROW("%#o", 0), "0"},
+        {ROW("%#.5o", 8), "00010"},
+        {ROW("%#.2o", 8), "010"},
         // characters: the precision adds trailing spaces
-        {ROW("%c", 65), "A", kLength},
-        {ROW("%.3c|", 65), "A  |", kLength},
-        {ROW("%5.3c|", 65), "  A  |", kLength},
-        {ROW("%-5.3c|", 65), "A    |", kLength},
-        {ROW("%05c|", 65), "    A|", kLength},
-        {ROW("%.*c|", -4, 65), "A|", kLength},
-        {ROW("%c", 321), "A", kLength},
+        {ROW("%c", 65), "A"},
+        {ROW("%.3c|", 65), "A  |"},
+        {ROW("%5.3c|", 65), "  A  |"},
+        {ROW("%-5.3c|", 65), "A    |"},
+        {ROW("%05c|", 65), "    A|"},
+        {ROW("%.*c|", -4, 65), "A|"},
+        {ROW("%c", 321), "A"},
         {ROW("%c", 0), "", 0},
-        {ROW("%3c|", 0), "   |", kLength},
+        {ROW("%3c|", 0), "   |"},
         // texts: a cutting precision writes no fill, 0 writes the whole text
-        {ROW("%s", "hello"), "hello", kLength},
-        {ROW("%.2s|", "hello"), "he|", kLength},
-        {ROW("%10.2s|", "hello"), "he|", kLength},
-        {ROW("%-10.2s|", "hello"), "he|", kLength},
-        {ROW("%.0s|", "hello"), "hello|", kLength},
-        {ROW("%8s|", "hello"), "   hello|", kLength},
-        {ROW("%-8s|", "hello"), "hello   |", kLength},
-        {ROW("%.*s|", -1, "hello"), "hello|", kLength},
-        {ROW("%.*s|", -5, "hello"), "|", kLength},
-        {ROW("%.5s|", "abc"), "abc|", kLength},
-        {ROW("%05s|", "ab"), "   ab|", kLength},
-        {ROW("%3.1s|", ""), "   |", kLength},
-        {ROW("%3s|", ""), "   |", kLength},
+        {ROW("%s", "hello"), "hello"},
+        {ROW("%.2s|", "hello"), "he|"},
+        {ROW("%10.2s|", "hello"), "he|"},
+        {ROW("%-10.2s|", "hello"), "he|"},
+        {ROW("%.0s|", "hello"), "hello|"},
+        {ROW("%8s|", "hello"), "   hello|"},
+        {ROW("%-8s|", "hello"), "hello   |"},
+        {ROW("%.*s|", -1, "hello"), "hello|"},
+        {ROW("%.*s|", -5, "hello"), "|"},
+        {ROW("%.5s|", "abc"), "abc|"},
+        {ROW("%05s|", "ab"), "   ab|"},
+        {ROW("%3.1s|", ""), "   |"},
+        {ROW("%3s|", ""), "   |"},
         // '%' ignores everything but still takes a '*' argument
-        {ROW("%%"), "%", kLength},
-        {ROW("%-5%"), "%", kLength},
-        {ROW("%5%"), "%", kLength},
-        {ROW("%*%%d|", 9, 3), "%3|", kLength},
+        {ROW("%%"), "%"},
+        {ROW("%-5%"), "%"},
+        {ROW("%5%"), "%"},
+        {ROW("%*%%d|", 9, 3), "%3|"},
         // '*' widths and precisions
-        {ROW("%*d|", -5, 42), "42|", kLength},
-        {ROW("%-*d|", 4, 7), "7   |", kLength},
-        {ROW("%-*d|", -4, 7), "7|", kLength},
-        {ROW("%*.*d|", 6, 3, 7), "   007|", kLength},
-        {ROW("%4294967301d|", 1), "    1|", kLength},
+        {ROW("%*d|", -5, 42), "42|"},
+        {ROW("%-*d|", 4, 7), "7   |"},
+        {ROW("%-*d|", -4, 7), "7|"},
+        {ROW("%*.*d|", 6, 3, 7), "   007|"},
+        {ROW("%4294967301d|", 1), "    1|"},
         // 'l' and '$' change nothing here
-        {ROW("%ld", -7), "-7", kLength},
-        {ROW("%lx", 255), "ff", kLength},
-        {ROW("%lu", -1), "4294967295", kLength},
-        {ROW("%lc", 66), "B", kLength},
-        {ROW("%ls", "xy"), "xy", kLength},
-        {ROW("%$d", 12), "12", kLength},
+        {ROW("%ld", -7), "-7"},
+        {ROW("%lx", 255), "ff"},
+        {ROW("%lu", -1), "4294967295"},
+        {ROW("%lc", 66), "B"},
+        {ROW("%ls", "xy"), "xy"},
+        {ROW("%$d", 12), "12"},
         // failing directives keep what came before, terminated
         {ROW("abc%"), "abc", -1},
         {ROW("ab%q", 1), "ab", -1},
@@ -173,14 +173,12 @@ TEST(Lsprintf, EdgeCaseTable) {
 // counts against the width; a precision of 0 or below still gives zero no digit.
 TEST(Lsprintf, ZeroBehindSignOrPrefix) {
     const FormatCase cases[] = {
-        {ROW("%+d", 0), "+0", kLength},       {ROW("% d", 0), " 0", kLength},
-        {ROW("%#x", 0), "0x0", kLength},      {ROW("%#X", 0), "0X0", kLength},
-        {ROW("%#5x|", 0), "  0x0|", kLength}, {ROW("%#-5x|", 0), "0x0  |", kLength},
-        {ROW("%+0d", 0), "+0", kLength},      {ROW("%+.1d", 0), "+0", kLength},
-        {ROW("%+4d|", 0), "  +0|", kLength},  {ROW("%-+4d|", 0), "+0  |", kLength},
-        {ROW("%#02x", 0), "0x0", kLength},    {ROW("%#.2x", 0), "0x0", kLength},
-        {ROW("%+.3d", 0), "+00", kLength},    {ROW("%+.0d", 0), "+", kLength},
-        {ROW("%#.0x", 0), "0x", kLength},     {ROW("%+.*d", -3, 0), "+", kLength},
+        {ROW("%+d", 0), "+0"},       {ROW("% d", 0), " 0"},       {ROW("%#x", 0), "0x0"},
+        {ROW("%#X", 0), "0X0"},      {ROW("%#5x|", 0), "  0x0|"}, {ROW("%#-5x|", 0), "0x0  |"},
+        {ROW("%+0d", 0), "+0"},      {ROW("%+.1d", 0), "+0"},     {ROW("%+4d|", 0), "  +0|"},
+        {ROW("%-+4d|", 0), "+0  |"}, {ROW("%#02x", 0), "0x0"},    {ROW("%#.2x", 0), "0x0"},
+        {ROW("%+.3d", 0), "+00"},    {ROW("%+.0d", 0), "+"},      {ROW("%#.0x", 0), "0x"},
+        {ROW("%+.*d", -3, 0), "+"},
     };
     for (const FormatCase& c : cases)
         CheckCase(c);
@@ -189,9 +187,9 @@ TEST(Lsprintf, ZeroBehindSignOrPrefix) {
 TEST(Lsprintf, NullTextIsWrittenAsNullMarker) {
     const char* none = nullptr;
     const FormatCase cases[] = {
-        {ROW("%s", none), "(null)", kLength},       {ROW("%8s|", none), "  (null)|", kLength},
-        {ROW("%-8s|", none), "(null)  |", kLength}, {ROW("%.3s|", none), "(nu|", kLength},
-        {ROW("a%sb", none), "a(null)b", kLength},
+        {ROW("%s", none), "(null)"},       {ROW("%8s|", none), "  (null)|"},
+        {ROW("%-8s|", none), "(null)  |"}, {ROW("%.3s|", none), "(nu|"},
+        {ROW("a%sb", none), "a(null)b"},
     };
     for (const FormatCase& c : cases)
         CheckCase(c);
@@ -202,32 +200,32 @@ TEST(Lsprintf, NullTextIsWrittenAsNullMarker) {
 // a huge fill.
 TEST(Lsprintf, ExtremeCounts) {
     const FormatCase cases[] = {
-        {ROW("%2147483648d|", 1), "1|", kLength},   // wraps to -2^31: no fill
-        {ROW("%4294967295d|", 1), "1|", kLength},   // wraps to -1
-        {ROW("%4294967299d|", 1), "  1|", kLength}, // wraps to 3
-        {ROW("%.4294967299d|", 1), "001|", kLength},
-        {ROW("%+*d|", INT32_MIN, 5), "+5|", kLength},
-        {ROW("%-+*d|", INT32_MIN, 5), "+5|", kLength},
-        {ROW("%#*x|", INT32_MIN, 255), "0xff|", kLength},
-        {ROW("%-#*x|", INT32_MIN + 1, 255), "0xff|", kLength},
-        {ROW("%-*s|", INT32_MIN, "abc"), "abc|", kLength},
-        {ROW("%-*c|", INT32_MIN, 65), "A|", kLength},
-        {ROW("%-*d|", INT32_MIN, INT32_MIN), "-2147483648|", kLength},
-        {ROW("%+.*d|", INT32_MIN, 5), "+5|", kLength},
-        {ROW("%#.*x|", INT32_MIN, 1), "0x1|", kLength},
-        {ROW("%.*c|", INT32_MIN, 65), "A|", kLength},
-        {ROW("%.*s|", INT32_MIN, "abc"), "|", kLength},
-        {ROW("%.*s|", INT32_MIN, ""), "|", kLength},
-        {ROW("%.*d|", -2, 5), "5|", kLength},
-        {ROW("%.12d", INT32_MIN), "-02147483648", kLength},
-        {ROW("%012d", INT32_MIN), "-02147483648", kLength},
-        {ROW("%+d", INT32_MIN), "-2147483648", kLength},
-        {ROW("%u", INT32_MIN), "2147483648", kLength},
-        {ROW("%x", INT32_MIN), "80000000", kLength},
-        {ROW("%d", INT32_MAX), "2147483647", kLength},
-        {ROW("%+d", INT32_MAX), "+2147483647", kLength},
-        {ROW("%20d|", 1), "                   1|", kLength},
-        {ROW("%-20d|", -1), "-1                  |", kLength},
+        {ROW("%2147483648d|", 1), "1|"},   // wraps to -2^31: no fill
+        {ROW("%4294967295d|", 1), "1|"},   // wraps to -1
+        {ROW("%4294967299d|", 1), "  1|"}, // wraps to 3
+        {ROW("%.4294967299d|", 1), "001|"},
+        {ROW("%+*d|", INT32_MIN, 5), "+5|"},
+        {ROW("%-+*d|", INT32_MIN, 5), "+5|"},
+        {ROW("%#*x|", INT32_MIN, 255), "0xff|"},
+        {ROW("%-#*x|", INT32_MIN + 1, 255), "0xff|"},
+        {ROW("%-*s|", INT32_MIN, "abc"), "abc|"},
+        {ROW("%-*c|", INT32_MIN, 65), "A|"},
+        {ROW("%-*d|", INT32_MIN, INT32_MIN), "-2147483648|"},
+        {ROW("%+.*d|", INT32_MIN, 5), "+5|"},
+        {ROW("%#.*x|", INT32_MIN, 1), "0x1|"},
+        {ROW("%.*c|", INT32_MIN, 65), "A|"},
+        {ROW("%.*s|", INT32_MIN, "abc"), "|"},
+        {ROW("%.*s|", INT32_MIN, ""), "|"},
+        {ROW("%.*d|", -2, 5), "5|"},
+        {ROW("%.12d", INT32_MIN), "-02147483648"},
+        {ROW("%012d", INT32_MIN), "-02147483648"},
+        {ROW("%+d", INT32_MIN), "-2147483648"},
+        {ROW("%u", INT32_MIN), "2147483648"},
+        {ROW("%x", INT32_MIN), "80000000"},
+        {ROW("%d", INT32_MAX), "2147483647"},
+        {ROW("%+d", INT32_MAX), "+2147483647"},
+        {ROW("%20d|", 1), "                   1|"},
+        {ROW("%-20d|", -1), "-1                  |"},
     };
     for (const FormatCase& c : cases)
         CheckCase(c);
@@ -236,27 +234,27 @@ TEST(Lsprintf, ExtremeCounts) {
 // The grammar around the flags, the '0' flag, 'l' and the arguments of '*'.
 TEST(Lsprintf, DirectiveGrammar) {
     const FormatCase cases[] = {
-        {ROW("%--5d|", 1), "1    |", kLength},
-        {ROW("%++d", 1), "+1", kLength},
-        {ROW("%##x", 255), "0xff", kLength},
-        {ROW("%$5d", 5), "    5", kLength},
-        {ROW("%+-#$ 5x|", 10), "0xa  |", kLength},
-        {ROW("%-05d|", 3), "00003|", kLength}, // '0' after '-' still sets the precision
-        {ROW("%0.3d", 5), "5", kLength},       // '0' with no width: a given precision is ignored
-        {ROW("%0d", -5), "-5", kLength},
+        {ROW("%--5d|", 1), "1    |"},
+        {ROW("%++d", 1), "+1"},
+        {ROW("%##x", 255), "0xff"},
+        {ROW("%$5d", 5), "    5"},
+        {ROW("%+-#$ 5x|", 10), "0xa  |"},
+        {ROW("%-05d|", 3), "00003|"}, // '0' after '-' still sets the precision
+        {ROW("%0.3d", 5), "5"},       // '0' with no width: a given precision is ignored
+        {ROW("%0d", -5), "-5"},
         {ROW("%5$d", 1), "", -1},  // flags only before the width
         {ROW("%5l5d", 1), "", -1}, // 'l' ends the width
         {ROW("%*5d", 3, 1), "", -1},
         {ROW("%.*5d", 3, 1), "", -1},
         {ROW("%*.3q", 7), "", -1},
-        {ROW("%*.*%%d", 1, 2, 9), "%9", kLength}, // both '*' arguments are taken
-        {ROW("a%db%sc%%%u", 1, "x", 2u), "a1bxc%2", kLength},
-        {ROW("%d%d%d", 1, 22, 333), "122333", kLength},
-        {ROW("%c%c", 0xE9, -1), "\xE9\xFF", kLength},
-        {ROW("%d %ld z", 1, 2, 3), "1 2 z", kLength},
+        {ROW("%*.*%%d", 1, 2, 9), "%9"}, // both '*' arguments are taken
+        {ROW("a%db%sc%%%u", 1, "x", 2u), "a1bxc%2"},
+        {ROW("%d%d%d", 1, 22, 333), "122333"},
+        {ROW("%c%c", 0xE9, -1), "\xE9\xFF"},
+        {ROW("%d %ld z", 1, 2, 3), "1 2 z"},
         {ROW("x%d%q%d", 1, 2, 3), "x1", -1},
-        {ROW("%#5o|", 8), "  010|", kLength},
-        {ROW("% 5d|", -3), "   -3|", kLength},
+        {ROW("%#5o|", 8), "  010|"},
+        {ROW("% 5d|", -3), "   -3|"},
     };
     for (const FormatCase& c : cases)
         CheckCase(c);
@@ -266,18 +264,18 @@ TEST(Lsprintf, DirectiveGrammar) {
 // The sign is taken off before the layout, so '+' and ' ' never show for these conversions.
 TEST(Lsprintf, FloatingPointArgumentsAmongOthers) {
     const FormatCase cases[] = {
-        {ROW("%d %f %d", 1, 2.5, 3), "1 2.500000 3", kLength},
-        {ROW("%c%e%c", 65, 1.5, 66), "A1.500000e+000B", kLength},
-        {ROW("%s %g %s", "a", 0.5, "b"), "a 0.5 b", kLength},
-        {ROW("%*.*f|", 8, 2, 3.14159), "    3.14|", kLength},
-        {ROW("%-*.*e|", 12, 1, -2.5, 7), "-2.5e+000   |", kLength},
-        {ROW("%lf %lg", 1.5, 2.0), "1.500000 2", kLength},
-        {ROW("%+f % e", 1.0, 1.5), "1.000000 1.500000e+000", kLength},
-        {ROW("%+f", -1.0), "-1.000000", kLength},
-        {ROW("%f", -0.0), "0.000000", kLength},
-        {ROW("%.2f%%", 2.5), "2.50%", kLength},
+        {ROW("%d %f %d", 1, 2.5, 3), "1 2.500000 3"},
+        {ROW("%c%e%c", 65, 1.5, 66), "A1.500000e+000B"},
+        {ROW("%s %g %s", "a", 0.5, "b"), "a 0.5 b"},
+        {ROW("%*.*f|", 8, 2, 3.14159), "    3.14|"},
+        {ROW("%-*.*e|", 12, 1, -2.5, 7), "-2.5e+000   |"},
+        {ROW("%lf %lg", 1.5, 2.0), "1.500000 2"},
+        {ROW("%+f % e", 1.0, 1.5), "1.000000 1.500000e+000"},
+        {ROW("%+f", -1.0), "-1.000000"},
+        {ROW("%f", -0.0), "0.000000"},
+        {ROW("%.2f%%", 2.5), "2.50%"},
         {ROW("%f%q", 1.5), "1.500000", -1},
-        {ROW("%.*f %d", -1, 0.5, 9), "0.500000 9", kLength}, // -1 is no precision
+        {ROW("%.*f %d", -1, 0.5, 9), "0.500000 9"}, // -1 is no precision
     };
     for (const FormatCase& c : cases)
         CheckCase(c);
@@ -289,10 +287,10 @@ TEST(Lsprintf, TextsOfEveryLength) {
     for (size_t n : {0, 1, 15, 16, 17, 31, 32, 33, 62}) {
         const std::string t = alphabet.substr(0, n);
         const FormatCase cases[] = {
-            {ROW("%s|", t.c_str()), t + "|", kLength},
-            {ROW("<%s>%s", t.c_str(), t.c_str()), "<" + t + ">" + t, kLength},
-            {ROW("%40s|", t.c_str()), std::string(n < 40 ? 40 - n : 0, ' ') + t + "|", kLength},
-            {ROW("%.16s|", t.c_str()), t.substr(0, 16) + "|", kLength},
+            {ROW("%s|", t.c_str()), t + "|"},
+            {ROW("<%s>%s", t.c_str(), t.c_str()), "<" + t + ">" + t},
+            {ROW("%40s|", t.c_str()), std::string(n < 40 ? 40 - n : 0, ' ') + t + "|"},
+            {ROW("%.16s|", t.c_str()), t.substr(0, 16) + "|"},
         };
         SCOPED_TRACE(n);
         for (const FormatCase& c : cases)
@@ -302,15 +300,6 @@ TEST(Lsprintf, TextsOfEveryLength) {
 
 // The digit counts and the digit writers against a plain loop, at every power of the base
 // and its neighbours (where a count is off by one if anywhere) and over a spread of values.
-std::string Digits(uint32_t v, uint32_t base, const char* letters) {
-    std::string text;
-    do {
-        text.insert(text.begin(), letters[v % base]);
-        v /= base;
-    } while (v != 0);
-    return text;
-}
-
 TEST(Lsprintf, IntegerDigitsMatchAPlainLoop) {
     std::vector<uint32_t> values = {0, 1, 2, 9, 0xFFFFFFFFu, 0x80000000u, 0x7FFFFFFFu};
     for (uint32_t base : {8u, 10u, 16u})
@@ -362,11 +351,11 @@ TEST(Lsprintf, HighBytesInTheFormatAreCopied) {
 
 TEST(Lsprintf, AppendsToTheTextAlreadyInTheBuffer) {
     char buffer[32];
-    std::memset(buffer, kCanary, sizeof buffer);
+    std::memset(buffer, kGuard, sizeof buffer);
     std::strcpy(buffer, "ab");
     EXPECT_EQ(lsprintf(buffer, "%s\n%s", buffer, "cd"), 5);
     EXPECT_STREQ(buffer, "ab\ncd");
-    EXPECT_EQ(static_cast<unsigned char>(buffer[6]), kCanary);
+    EXPECT_EQ(static_cast<unsigned char>(buffer[6]), kGuard);
     // again, onto the joined text
     EXPECT_EQ(lsprintf(buffer, "%s\n%s", buffer, "efg"), 9);
     EXPECT_STREQ(buffer, "ab\ncd\nefg");
@@ -408,16 +397,14 @@ TEST(Lsprintf, OverlappingTextStaysBounded) {
     };
     for (const Overlap& c : cases) {
         SCOPED_TRACE(c.format);
-        unsigned char buffer[96];
-        std::memset(buffer, kCanary, sizeof buffer);
-        std::strcpy(reinterpret_cast<char*>(buffer), c.initial);
-        char* b = reinterpret_cast<char*>(buffer);
+        Guarded buffer(96);
+        char* b = buffer.Data();
+        std::strcpy(b, c.initial);
         int32_t result = lsprintf(b, c.format, b + c.textOffset);
         EXPECT_STREQ(b, c.expected);
         EXPECT_EQ(result, static_cast<int32_t>(std::strlen(c.expected)));
         const size_t used = std::max(std::strlen(c.initial), std::strlen(c.expected)) + 1;
-        for (size_t i = used; i < sizeof buffer; ++i)
-            ASSERT_EQ(buffer[i], kCanary) << "written past the text at " << i;
+        ASSERT_EQ(buffer.FirstWrittenFrom(used), std::string::npos) << "written past the text";
     }
 }
 

@@ -9,16 +9,51 @@
 
 #include "text/ltext.h"
 #include "text/power_of_ten.h"
+#include "tests/support.h"
 
 namespace {
 
-uint64_t bits(double x) {
-    uint64_t b;
-    std::memcpy(&b, &x, sizeof b);
-    return b;
-}
-
 constexpr double kFloatMax = 3.4028234663852886e38;
+
+// latof exactly as its steps read: every digit a double multiply and add, every factor of the
+// scaling its own rounded product.
+double LatofReference(const char* s, bool force) {
+    const char point = force ? '.' : DecimalSeparator;
+    while (*s == ' ' || *s == '\t')
+        ++s;
+    bool negative = false;
+    if (*s == '-') {
+        negative = true;
+        ++s;
+    }
+    if (*s == '+')
+        ++s;
+    double integer = 0.0, fraction = 0.0;
+    int32_t k = 0;
+    for (; *s >= '0' && *s <= '9'; ++s)
+        integer = integer * 10.0 + static_cast<double>(*s - '0');
+    if (*s == point)
+        for (++s; *s >= '0' && *s <= '9'; ++s, ++k)
+            fraction = fraction * 10.0 + static_cast<double>(*s - '0');
+    uint32_t e = 0;
+    if (*s == 'e' || *s == 'E') {
+        ++s;
+        bool negativeExponent = false;
+        if (*s == '-') {
+            negativeExponent = true;
+            ++s;
+        } else if (*s == '+') {
+            ++s;
+        }
+        for (; *s >= '0' && *s <= '9'; ++s)
+            e = e * 10u + static_cast<uint32_t>(*s - '0');
+        if (negativeExponent)
+            e = 0u - e;
+    }
+    const double r =
+        ScaleByPowerOfTen(ScaleByPowerOfTen(fraction, -k) + integer, static_cast<int32_t>(e));
+    return negative ? -r : r;
+}
 
 struct AtofCase {
     std::string text;
@@ -66,33 +101,22 @@ TEST(Latof, ExactBitsForEveryCase) {
     };
     for (const auto& c : cases) {
         const double got = latof(c.text.c_str(), c.force);
-        EXPECT_EQ(bits(got), bits(c.expected))
+        EXPECT_EQ(Bits(got), Bits(c.expected))
             << "latof(\"" << c.text << "\", " << c.force << ") = " << got;
     }
 }
 
 TEST(Latof, DigitsBeyondTheExactRangeMatchStepByStepDoubles) {
-    // The same digits accumulated one double step at a time, as the definition states.
     const char* texts[] = {"98765432109876543210", "1.00000000000000000000001",
                            "0.99999999999999999999", "31415926535897932384626433.8327950288"};
-    for (const char* t : texts) {
-        double integer = 0.0, fraction = 0.0;
-        int32_t k = 0;
-        const char* s = t;
-        for (; *s >= '0' && *s <= '9'; ++s)
-            integer = integer * 10.0 + (*s - '0');
-        if (*s == '.')
-            for (++s; *s >= '0' && *s <= '9'; ++s, ++k)
-                fraction = fraction * 10.0 + (*s - '0');
-        const double expected = ScaleByPowerOfTen(fraction, -k) + integer;
-        EXPECT_EQ(bits(latof(t, 1)), bits(expected)) << t;
-    }
+    for (const char* t : texts)
+        EXPECT_EQ(Bits(latof(t, 1)), Bits(LatofReference(t, true))) << t;
 }
 
 TEST(ScaleByPowerOfTen, ZeroExponentReturnsArgumentUnchanged) {
     const double inf = std::numeric_limits<double>::infinity();
     EXPECT_EQ(ScaleByPowerOfTen(inf, 0), inf);
-    EXPECT_EQ(bits(ScaleByPowerOfTen(1e300, 0)), bits(1e300));
+    EXPECT_EQ(Bits(ScaleByPowerOfTen(1e300, 0)), Bits(1e300));
     EXPECT_EQ(ScaleByPowerOfTen(inf, 1), kFloatMax);
     EXPECT_EQ(ScaleByPowerOfTen(-inf, -1), -kFloatMax);
     EXPECT_EQ(ScaleByPowerOfTen(1.0, 512), 1.0);
@@ -100,7 +124,7 @@ TEST(ScaleByPowerOfTen, ZeroExponentReturnsArgumentUnchanged) {
     EXPECT_EQ(ScaleByPowerOfTen(2.0, INT32_MIN), 2.0);   // magnitude 2^31, modulo 512 is 0
     EXPECT_TRUE(std::isnan(ScaleByPowerOfTen(std::nan(""), 3)));
     // Factors from the smallest power up, each product rounded: 3 * 0.1 then * 1e-4.
-    EXPECT_EQ(bits(ScaleByPowerOfTen(3.0, -5)), bits(3.0 * 0.1 * 1e-4));
+    EXPECT_EQ(Bits(ScaleByPowerOfTen(3.0, -5)), Bits(3.0 * 0.1 * 1e-4));
 }
 
 TEST(Latol, WrapsAndStopsLikeTheDefinition) {
@@ -149,50 +173,6 @@ TEST(Lstrncpyt, CopiesAtMostNAndTerminates) {
     EXPECT_EQ(dest[0], '#');
 }
 
-} // namespace
-
-namespace {
-
-// latof exactly as its steps read: every digit a double multiply and add, every factor of the
-// scaling its own rounded product.
-double latof_reference(const char* s, bool force) {
-    const char point = force ? '.' : DecimalSeparator;
-    while (*s == ' ' || *s == '\t')
-        ++s;
-    bool negative = false;
-    if (*s == '-') {
-        negative = true;
-        ++s;
-    }
-    if (*s == '+')
-        ++s;
-    double integer = 0.0, fraction = 0.0;
-    int32_t k = 0;
-    for (; *s >= '0' && *s <= '9'; ++s)
-        integer = integer * 10.0 + static_cast<double>(*s - '0');
-    if (*s == point)
-        for (++s; *s >= '0' && *s <= '9'; ++s, ++k)
-            fraction = fraction * 10.0 + static_cast<double>(*s - '0');
-    uint32_t e = 0;
-    if (*s == 'e' || *s == 'E') {
-        ++s;
-        bool en = false;
-        if (*s == '-') {
-            en = true;
-            ++s;
-        } else if (*s == '+') {
-            ++s;
-        }
-        for (; *s >= '0' && *s <= '9'; ++s)
-            e = e * 10u + static_cast<uint32_t>(*s - '0');
-        if (en)
-            e = 0u - e;
-    }
-    const double r =
-        ScaleByPowerOfTen(ScaleByPowerOfTen(fraction, -k) + integer, static_cast<int32_t>(e));
-    return negative ? -r : r;
-}
-
 TEST(Latof, RandomTextsMatchTheStepByStepArithmetic) {
     uint64_t state = 0x9E3779B97F4A7C15u; // fixed seed: the same texts on every run
     auto next = [&state](uint32_t bound) {
@@ -221,7 +201,7 @@ TEST(Latof, RandomTextsMatchTheStepByStepArithmetic) {
                 *p++ = static_cast<char>('0' + next(10));
         }
         *p = '\0';
-        ASSERT_EQ(bits(latof(text, 1)), bits(latof_reference(text, true))) << text;
+        ASSERT_EQ(Bits(latof(text, 1)), Bits(LatofReference(text, true))) << text;
     }
 }
 
