@@ -5,6 +5,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "text/digits.h"
+
 // Appends text at buffer[length..], keeping the result within capacity bytes with its
 // terminator. Returns the new length, or -1 (buffer unchanged beyond length) when it would not
 // fit: a cut name would name another key or file.
@@ -23,17 +25,11 @@ inline int32_t compose_append(char* buffer, int32_t length, int32_t capacity, co
 
 // Appends n in decimal, with a leading '-' when negative.
 inline int32_t compose_append_int(char* buffer, int32_t length, int32_t capacity, int32_t n) {
-    char digits[12];
-    char* p = digits + sizeof digits;
-    *--p = '\0';
-    uint32_t magnitude = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
-    do {
-        *--p = static_cast<char>('0' + magnitude % 10u);
-        magnitude /= 10u;
-    } while (magnitude != 0);
-    if (n < 0)
-        *--p = '-';
-    return compose_append(buffer, length, capacity, p);
+    char text[12];
+    text[0] = '-';
+    const uint32_t magnitude = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
+    *WriteBareDecimal(text + (n < 0 ? 1 : 0), magnitude) = '\0';
+    return compose_append(buffer, length, capacity, text);
 }
 
 #endif

@@ -4,77 +4,13 @@
 #define ORVANE_FLOAT_FIELD_H
 
 #include <stdint.h>
-#include <string.h>
 
+#include "text/digits.h"
 #include "text/float_layout.h"
 #include "text/power_of_ten.h"
 
 inline char PointCharacter(const FormatDirective* directive) {
     return directive->forcePoint ? '.' : DecimalSeparator;
-}
-
-// Runs of one character. Short runs, the usual ones, take two overlapping stores; lengths are
-// 64-bit so that no width or precision overflows them.
-inline char* WriteRun(char* out, int64_t n, char c) {
-    if (n <= 0)
-        return out;
-    const uint64_t eight = 0x0101010101010101ull * static_cast<unsigned char>(c);
-    if (n >= 8) {
-        char* end = out + n;
-        for (; out + 8 <= end; out += 8)
-            memcpy(out, &eight, 8);
-        memcpy(end - 8, &eight, 8);
-        return end;
-    }
-    if (n >= 4) {
-        const uint32_t four = static_cast<uint32_t>(eight);
-        memcpy(out, &four, 4);
-        memcpy(out + n - 4, &four, 4);
-        return out + n;
-    }
-    out[0] = c;
-    out[n / 2] = c;
-    out[n - 1] = c;
-    return out + n;
-}
-
-inline char* WriteSpaces(char* out, int64_t n) {
-    return WriteRun(out, n, ' ');
-}
-inline char* WriteZeros(char* out, int64_t n) {
-    return WriteRun(out, n, '0');
-}
-
-// Copies n digit characters (at most 23) with overlapping stores of 8, 4 or 1 bytes.
-inline char* CopyDigits(char* out, const char* digits, int32_t n) {
-    if (n >= 8) {
-        uint64_t a, b, c;
-        memcpy(&a, digits, 8);
-        memcpy(&c, digits + n - 8, 8);
-        if (n > 16) {
-            memcpy(&b, digits + 8, 8);
-            memcpy(out + 8, &b, 8);
-        }
-        memcpy(out, &a, 8);
-        memcpy(out + n - 8, &c, 8);
-        return out + n;
-    }
-    if (n >= 4) {
-        uint32_t a, c;
-        memcpy(&a, digits, 4);
-        memcpy(&c, digits + n - 4, 4);
-        memcpy(out, &a, 4);
-        memcpy(out + n - 4, &c, 4);
-        return out + n;
-    }
-    if (n > 0) {
-        const char a = digits[0], b = digits[n / 2], c = digits[n - 1];
-        out[0] = a;
-        out[n / 2] = b;
-        out[n - 1] = c;
-        return out + n;
-    }
-    return out;
 }
 
 // A negative precision (a '*' argument, or the general style's precision 0) lays out as

@@ -7,29 +7,18 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "text/digits.h"
 #include "text/float_layout.h"
 #include "text/format_directive.h"
 #include "text/format_field.h"
-#include "text/integer_digits.h"
 #include "platform/platform.h"
-#include "text/text_move.h"
-
-#if defined(__GNUC__)
-#define ORVANE_ALWAYS_INLINE __attribute__((always_inline))
-#else
-#define ORVANE_ALWAYS_INLINE
-#endif
 
 namespace format_engine {
-
-inline bool IsDigit(unsigned char c) {
-    return static_cast<unsigned char>(c - '0') < 10;
-}
 
 // A width or precision given by digits: value times 10 plus digit, wrapping as latoi does.
 inline int32_t ReadCount(const unsigned char*& f) {
     uint32_t v = 0;
-    for (; IsDigit(*f); ++f)
+    for (; IsDecimalDigit(*f); ++f)
         v = v * 10u + static_cast<uint32_t>(*f - '0');
     return static_cast<int32_t>(v);
 }
@@ -64,22 +53,13 @@ constexpr ByteSet MakeByteSet(const char* members) {
 }
 constexpr ByteSet kStartsDirectiveField = MakeByteSet("-+ #$0123456789*.l");
 
-// The decimal digits of v with precision 1: zero is "0". Returns the position after them.
-inline char* WriteBareDecimal(char* out, uint32_t v) {
-    // v | 1 has as many digits as v (powers of ten are even) and makes zero one digit long.
-    int32_t length = DecimalDigitCount(v | 1);
-    WriteDecimal(out, v, length);
-    return out + length;
-}
-
 const char kNullText[] = "(null)";
 const char kLowerHex[] = "0123456789abcdef";
 const char kUpperHex[] = "0123456789ABCDEF";
 
 // The engine itself, inlined into both entry points so that lsprintf does not pay for a
 // second call.
-ORVANE_ALWAYS_INLINE inline int32_t FormatEngine(char* buffer, const char* format,
-                                                 va_list arguments) {
+ORVANE_ALWAYS_INLINE int32_t FormatEngine(char* buffer, const char* format, va_list arguments) {
     char* out = buffer;
     const unsigned char* f = reinterpret_cast<const unsigned char*>(format);
     DecimalDigits record;
@@ -123,7 +103,7 @@ ORVANE_ALWAYS_INLINE inline int32_t FormatEngine(char* buffer, const char* forma
                 d.zeroPad = 1;
                 ++f;
             }
-            if (IsDigit(*f)) {
+            if (IsDecimalDigit(*f)) {
                 d.width = ReadCount(f);
             } else if (*f == '*') {
                 d.width = va_arg(arguments, int32_t);
@@ -131,7 +111,7 @@ ORVANE_ALWAYS_INLINE inline int32_t FormatEngine(char* buffer, const char* forma
             }
             if (*f == '.') {
                 ++f;
-                if (IsDigit(*f)) {
+                if (IsDecimalDigit(*f)) {
                     d.precision = ReadCount(f);
                 } else if (*f == '*') {
                     d.precision = va_arg(arguments, int32_t);

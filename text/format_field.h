@@ -6,41 +6,15 @@
 #define ORVANE_FORMAT_FIELD_H
 
 #include <stdint.h>
-#include <string.h>
 
+#include "text/digits.h"
 #include "text/format_directive.h"
-#include "text/text_move.h"
 
 // A counter charged with more than it holds stays at the most negative value instead of
 // wrapping: a '*' width or precision near -2^31 still asks for no fill, never for 2^31 of it.
 inline int32_t ChargeCounter(int32_t counter, int64_t amount) {
     int64_t rest = static_cast<int64_t>(counter) - amount;
     return rest < INT32_MIN ? INT32_MIN : static_cast<int32_t>(rest);
-}
-
-// Writes count copies of c (nothing for a count of 0 or less). Fills are mostly short, so
-// those are done with a few overlapping stores in place of a library call.
-inline char* WriteRun(char* out, char c, int64_t count) {
-    if (count <= 0)
-        return out;
-    if (count <= 16) {
-        uint64_t pattern = 0x0101010101010101ull * static_cast<unsigned char>(c);
-        if (count >= 8) {
-            memcpy(out, &pattern, 8);
-            memcpy(out + count - 8, &pattern, 8);
-        } else if (count >= 4) {
-            uint32_t pattern4 = static_cast<uint32_t>(pattern);
-            memcpy(out, &pattern4, 4);
-            memcpy(out + count - 4, &pattern4, 4);
-        } else {
-            out[0] = c;
-            out[count / 2] = c;
-            out[count - 1] = c;
-        }
-        return out + count;
-    }
-    memset(out, c, static_cast<size_t>(count));
-    return out + count;
 }
 
 // The fill of a right-justified field in front of a sign or prefix of prefixLength

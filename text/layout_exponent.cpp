@@ -37,7 +37,7 @@ char* WriteExponentField(DecimalDigits* record, int32_t m, int32_t P, char conve
     const int64_t length = static_cast<int64_t>(negative != 0) + 1 + hasPoint + P + 5;
     const int64_t fill = static_cast<int64_t>(directive->width) - length;
     if (!directive->leftJustify)
-        out = WriteSpaces(out, fill);
+        out = WriteRun(out, ' ', fill);
     // A digit always follows, so the '-' may be stored and then left behind; the sign of
     // random values is no branch to predict.
     *out = '-';
@@ -46,18 +46,16 @@ char* WriteExponentField(DecimalDigits* record, int32_t m, int32_t P, char conve
     if (hasPoint)
         *out++ = point;
     const int32_t fraction = m - 1 < P ? m - 1 : P;
-    out = CopyDigits(out, digits + 1, fraction);
-    out = WriteZeros(out, static_cast<int64_t>(P) - fraction);
+    out = CopyShort<kMaxDigitCharacters>(out, digits + 1, fraction);
+    out = WriteRun(out, '0', static_cast<int64_t>(P) - fraction);
     *out++ = conversion == 'e' || conversion == 'g' ? 'e' : 'E';
     // Selects rather than a branch: exponents of either sign are equally likely.
     const bool minus = X < 0;
     *out++ = minus ? '-' : '+';
     X = minus ? -X : X;
-    out[0] = static_cast<char>('0' + X / 100);
-    out[1] = static_cast<char>('0' + X % 100 / 10);
-    out[2] = static_cast<char>('0' + X % 10);
+    WriteDecimal(out, static_cast<uint32_t>(X), 3);
     out += 3;
     if (directive->leftJustify)
-        out = WriteSpaces(out, fill);
+        out = WriteRun(out, ' ', fill);
     return out;
 }

@@ -35,7 +35,7 @@ char* LayoutFixed(DecimalDigits* record, double magnitude, char conversion, int3
     const int64_t length = static_cast<int64_t>(E > 1 ? E : 1) + P + (negative != 0) + hasPoint;
     const int32_t W = directive->width;
     if (!directive->leftJustify)
-        out = WriteSpaces(out, W - length);
+        out = WriteRun(out, ' ', W - length);
     // A digit always follows, so the '-' may be stored and then left behind; the sign of
     // random values is no branch to predict.
     *out = '-';
@@ -44,8 +44,8 @@ char* LayoutFixed(DecimalDigits* record, double magnitude, char conversion, int3
         *out++ = '0';
     } else {
         const int32_t n = E < m ? E : m;
-        out = CopyDigits(out, digits, n);
-        out = WriteZeros(out, E - n);
+        out = CopyShort<kMaxDigitCharacters>(out, digits, n);
+        out = WriteRun(out, '0', E - n);
         digits += n;
         m -= n;
     }
@@ -53,18 +53,18 @@ char* LayoutFixed(DecimalDigits* record, double magnitude, char conversion, int3
         *out++ = point;
     if (E <= 0) {
         const int32_t zeros = -E < P ? -E : P;
-        out = WriteZeros(out, zeros);
+        out = WriteRun(out, '0', zeros);
         P -= zeros;
     }
     const int32_t n = m < P ? m : P;
-    out = CopyDigits(out, digits, n);
+    out = CopyShort<kMaxDigitCharacters>(out, digits, n);
     P -= n;
     if (!general) {
-        out = WriteZeros(out, P);
+        out = WriteRun(out, '0', P);
         P = 0;
     }
     // The places the general style left unwritten do not count as written.
     if (directive->leftJustify)
-        out = WriteSpaces(out, W - length + P);
+        out = WriteRun(out, ' ', W - length + P);
     return out;
 }

@@ -9,11 +9,11 @@ char* LayoutNonFinite(double magnitude, char conversion, int32_t negative,
     const int32_t minus = !nan && negative ? 1 : 0;
     const int64_t fill = static_cast<int64_t>(directive->width) - (3 + minus);
     if (!directive->leftJustify)
-        out = WriteSpaces(out, fill);
+        out = WriteRun(out, ' ', fill);
     if (minus)
         *out++ = '-';
-    out = CopyDigits(out, text, 3);
+    out = CopyShort<3>(out, text, 3);
     if (directive->leftJustify)
-        out = WriteSpaces(out, fill);
+        out = WriteRun(out, ' ', fill);
     return out;
 }

@@ -60,7 +60,7 @@ struct NumberRules {
     bool basePrefixes; // 0x, 0o and 0b choose base 16, 8 or 2 (the profile integer reader)
 };
 
-SCAN_INLINE const unsigned char* SkipBlanks(const unsigned char* p, Blanks blanks) {
+ORVANE_ALWAYS_INLINE const unsigned char* SkipBlanks(const unsigned char* p, Blanks blanks) {
     if (blanks == Blanks::SpaceTab)
         while (*p == ' ' || *p == '\t')
             ++p;
@@ -72,8 +72,8 @@ SCAN_INLINE const unsigned char* SkipBlanks(const unsigned char* p, Blanks blank
 
 // The sign under the rules; each sign taken costs one of the budget. Sets negative for a '-'.
 template <typename Budget>
-SCAN_INLINE const unsigned char* ReadSign(const unsigned char* p, Signs signs, Budget& budget,
-                                          bool& negative) {
+ORVANE_ALWAYS_INLINE const unsigned char* ReadSign(const unsigned char* p, Signs signs,
+                                                   Budget& budget, bool& negative) {
     negative = false;
     if (signs == Signs::None)
         return p;
@@ -90,15 +90,15 @@ SCAN_INLINE const unsigned char* ReadSign(const unsigned char* p, Signs signs, B
 }
 
 // The value of a digit of the base, or at least the base for any other byte.
-template <unsigned Base> SCAN_INLINE unsigned DigitOfBase(unsigned b) {
+template <unsigned Base> ORVANE_ALWAYS_INLINE unsigned DigitOfBase(unsigned b) {
     return Base == 10 ? b - unsigned{'0'} : DigitValue(b);
 }
 
 // A run of digits of the base as value * base + digit in 32 bits that wrap. Each digit costs
 // one of the budget, and the run ends when that is spent. Returns the end of the run.
 template <unsigned Base, typename Budget>
-SCAN_INLINE const unsigned char* ReadDigitRun(const unsigned char* p, Budget& budget,
-                                              uint32_t& value) {
+ORVANE_ALWAYS_INLINE const unsigned char* ReadDigitRun(const unsigned char* p, Budget& budget,
+                                                       uint32_t& value) {
     uint32_t v = 0; // unsigned, so that the wrap-around modulo 2^32 is defined
     for (unsigned d; (d = DigitOfBase<Base>(*p)) < Base;) {
         v = v * Base + d;
@@ -115,9 +115,9 @@ SCAN_INLINE const unsigned char* ReadDigitRun(const unsigned char* p, Budget& bu
 // returns the end of the digits (or of what came before when there were none). The budget
 // counts the digits only.
 template <typename Budget>
-SCAN_INLINE const unsigned char* ReadInteger(const unsigned char* p, NumberRules rules,
-                                             unsigned base, Budget budget, uint32_t& value,
-                                             bool& digits) {
+ORVANE_ALWAYS_INLINE const unsigned char* ReadInteger(const unsigned char* p, NumberRules rules,
+                                                      unsigned base, Budget budget, uint32_t& value,
+                                                      bool& digits) {
     p = SkipBlanks(p, rules.blanks);
     bool negative;
     NoLimit signCost; // the sign of an integer costs no width
@@ -146,8 +146,8 @@ SCAN_INLINE const unsigned char* ReadInteger(const unsigned char* p, NumberRules
 // accumulate in an integer with the same result; any further digits take the double steps one
 // by one. Adds the number of digits to count (32 bits that wrap; scaling counts modulo 512).
 template <typename Budget>
-SCAN_INLINE const unsigned char* ReadDecimalRun(const unsigned char* p, Budget& budget,
-                                                double& value, uint32_t& count) {
+ORVANE_ALWAYS_INLINE const unsigned char* ReadDecimalRun(const unsigned char* p, Budget& budget,
+                                                         double& value, uint32_t& count) {
     const int64_t exact = budget.Cap(15);
     int64_t n = 0;
     uint64_t u = 0;
@@ -185,8 +185,8 @@ struct DecimalParts {
 // digits, and an exponent ('e' or 'E', an optional '-' or '+', digits). Every character costs
 // one of the budget, and the number ends where that is spent. Returns the end of what was read.
 template <typename Budget>
-SCAN_INLINE const unsigned char* ReadDecimal(const unsigned char* p, NumberRules rules, char point,
-                                             Budget& budget, DecimalParts& n) {
+ORVANE_ALWAYS_INLINE const unsigned char* ReadDecimal(const unsigned char* p, NumberRules rules,
+                                                      char point, Budget& budget, DecimalParts& n) {
     n.integer = n.fraction = 0.0;
     n.integerDigits = n.fractionDigits = 0;
     n.exponentMark = n.exponentDigits = false;

@@ -15,13 +15,7 @@
 
 #include <stdint.h>
 
-// The readers are called from one place each in their callers; inlined there, the cursor stays
-// in a register instead of going through memory around every call.
-#if defined(__GNUC__)
-#define SCAN_INLINE inline __attribute__((always_inline))
-#else
-#define SCAN_INLINE inline
-#endif
+#include "text/digits.h"
 
 struct ScanCursor {
     const unsigned char* next;
@@ -58,10 +52,6 @@ inline constexpr DigitTable ScanDigits = MakeDigitTable();
 
 inline unsigned DigitValue(unsigned b) {
     return ScanDigits.value[b];
-}
-
-constexpr bool IsDecimalDigit(unsigned b) {
-    return b - '0' < 10u;
 }
 
 // White space of formatted input: 0x09 to 0x0D and the space. Bytes 0x80 to 0xFF are in no

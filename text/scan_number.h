@@ -8,8 +8,9 @@
 
 // The digits of an integer field in its base, under the field's rules.
 template <typename Budget>
-SCAN_INLINE const unsigned char* ReadFieldInteger(const unsigned char* p, unsigned base,
-                                                  Budget budget, uint32_t& value, bool& digits) {
+ORVANE_ALWAYS_INLINE const unsigned char* ReadFieldInteger(const unsigned char* p, unsigned base,
+                                                           Budget budget, uint32_t& value,
+                                                           bool& digits) {
     constexpr NumberRules kDecimal{Blanks::None, Signs::Minus, false};
     constexpr NumberRules kUnsigned{Blanks::None, Signs::None, false};
     if (base == 10)
@@ -23,7 +24,8 @@ SCAN_INLINE const unsigned char* ReadFieldInteger(const unsigned char* p, unsign
 // ("0x1f" in base 16 is 0). Width 0 means no limit. False when the field holds no digit of the
 // base. Whether a non-digit or the width ends the field, the character after the last digit
 // has been read ahead, so a byte 0xFF there is consumed either way.
-SCAN_INLINE bool ReadIntegerField(ScanCursor& in, int32_t width, unsigned base, int32_t& value) {
+ORVANE_ALWAYS_INLINE bool ReadIntegerField(ScanCursor& in, int32_t width, unsigned base,
+                                           int32_t& value) {
     uint32_t v;
     bool digits;
     const unsigned char* const p =
@@ -44,7 +46,7 @@ SCAN_INLINE bool ReadIntegerField(ScanCursor& in, int32_t width, unsigned base, 
 // room for a digit. A field ended by its budget reads nothing after its last character;
 // otherwise the character that ended it was read ahead and goes back, unless it ended the
 // input.
-SCAN_INLINE bool ReadFloatField(ScanCursor& in, int32_t width, char point, double& value) {
+ORVANE_ALWAYS_INLINE bool ReadFloatField(ScanCursor& in, int32_t width, char point, double& value) {
     WidthBudget budget{width != 0 ? width : kFloatDefaultWidth};
     if (budget.left < 0)
         return false;

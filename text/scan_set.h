@@ -15,8 +15,9 @@ struct ScanSet {
 // them (65535 when the directive gives none). A non-member stays unread. On Matched the
 // destination (null when suppressed) is terminated, also when empty; at the end of the input
 // it keeps what was stored without a terminator.
-SCAN_INLINE FieldEnd ReadScanSetField(ScanCursor& in, const char* members, const char* membersEnd,
-                                      bool negated, char* destination, int32_t width) {
+ORVANE_ALWAYS_INLINE FieldEnd ReadScanSetField(ScanCursor& in, const char* members,
+                                               const char* membersEnd, bool negated,
+                                               char* destination, int32_t width) {
     ScanSet set{};
     for (const char* m = members; m != membersEnd; ++m) {
         const unsigned b = static_cast<unsigned char>(*m);

@@ -8,7 +8,7 @@
 // width of them (65535 when 0). The destination (null when suppressed) is terminated also when
 // the end of the input stops the run; that is InputEnd. A field ended by its width reads
 // nothing further.
-SCAN_INLINE FieldEnd ReadStringField(ScanCursor& in, int32_t width, char* destination) {
+ORVANE_ALWAYS_INLINE FieldEnd ReadStringField(ScanCursor& in, int32_t width, char* destination) {
     const unsigned char* p = in.next;
     uint32_t left = static_cast<uint32_t>(width != 0 ? width : kTextDefaultWidth);
     // The first character, found by the white-space skip, then one test per character for
@@ -37,7 +37,7 @@ SCAN_INLINE FieldEnd ReadStringField(ScanCursor& in, int32_t width, char* destin
 // 'c': exactly width characters (1 when 0), white space included, no terminator. False when the
 // input ends first; the characters read until then stay in the destination (null when
 // suppressed).
-SCAN_INLINE bool ReadCharField(ScanCursor& in, int32_t width, char* destination) {
+ORVANE_ALWAYS_INLINE bool ReadCharField(ScanCursor& in, int32_t width, char* destination) {
     const unsigned char* p = in.next;
     uint32_t count = static_cast<uint32_t>(width != 0 ? width : 1);
     bool complete = true;

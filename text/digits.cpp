@@ -1,5 +1,5 @@
-// Tables of the integer conversions: two-digit decimal texts and the powers of ten.
-#include "text/integer_digits.h"
+// Tables of the digit texts: two-digit decimal texts and the powers of ten.
+#include "text/digits.h"
 
 const char kDecimalPairs[201] = "00010203040506070809"
                                 "10111213141516171819"

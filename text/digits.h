@@ -1,0 +1,186 @@
+// Digits and short copies: the character tests, the digit texts of integers, and the short
+// copies and runs of one character that the text functions write with (the platform layer
+// compares names with the same case fold). Everything here is inline and allocates nothing;
+// the tables are in digits.cpp.
+#ifndef ORVANE_DIGITS_H
+#define ORVANE_DIGITS_H
+
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+// For helpers called from one place each inside a hot loop: inlined there, the loop's cursor
+// stays in a register instead of going through memory around every call.
+#if defined(__GNUC__)
+#define ORVANE_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define ORVANE_ALWAYS_INLINE inline
+#endif
+
+// Character tests
+
+// '0' to '9' only; bytes 0x80 to 0xFF are no digits, whatever the locale says.
+constexpr bool IsDecimalDigit(unsigned char c) {
+    return static_cast<unsigned char>(c - '0') < 10;
+}
+
+// 'a' to 'z' as 'A' to 'Z', every other byte as it is: the caseless comparison and order of
+// names, with no locale.
+constexpr unsigned char FoldCase(unsigned char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
+}
+
+// Short copies and runs
+
+// Copies n bytes, at most kLongest (24 or less), and returns out + n; nothing for an n of 0 or
+// less. Two overlapping loads and stores of one size class (8, 4 or 1 bytes; three of 8 above
+// 16) write the n bytes, so that three classes of length are predicted instead of every length,
+// and every load comes before any store, so source and out may overlap in any way. Plain
+// equivalent: memmove(out, source, n), out + n.
+template <int32_t kLongest> inline char* CopyShort(char* out, const char* source, int32_t n) {
+    static_assert(kLongest <= 24, "three stores of 8 bytes reach 24 bytes");
+    if (kLongest > 8 && n >= 8) {
+        uint64_t head, middle, tail;
+        memcpy(&head, source, 8);
+        memcpy(&tail, source + n - 8, 8);
+        if (kLongest > 16 && n > 16) {
+            memcpy(&middle, source + 8, 8);
+            memcpy(out + 8, &middle, 8);
+        }
+        memcpy(out, &head, 8);
+        memcpy(out + n - 8, &tail, 8);
+    } else if (kLongest >= 4 && n >= 4) {
+        uint32_t head, tail;
+        memcpy(&head, source, 4);
+        memcpy(&tail, source + n - 4, 4);
+        memcpy(out, &head, 4);
+        memcpy(out + n - 4, &tail, 4);
+    } else if (n > 0) {
+        const char first = source[0], middle = source[n / 2], last = source[n - 1];
+        out[0] = first;
+        out[n / 2] = middle;
+        out[n - 1] = last;
+    }
+    return out + n;
+}
+
+// Moves a text of n characters to out, safe for any overlap; a text being appended to in place
+// (text == out) stays where it is. Short texts, the usual ones, go without the library call.
+// Plain equivalent: memmove(out, text, n).
+inline void MoveText(char* out, const char* text, size_t n) {
+    if (text == out)
+        return;
+    if (n >= 16)
+        memmove(out, text, n);
+    else
+        CopyShort<15>(out, text, static_cast<int32_t>(n));
+}
+
+// The length of a text: short ones by a plain scan, longer ones by the C library's strlen,
+// which reads many bytes at a time. Plain equivalent: strlen(text).
+inline size_t TextLength(const char* text) {
+    for (size_t n = 0; n < 16; ++n)
+        if (text[n] == '\0')
+            return n;
+    return 16 + strlen(text + 16);
+}
+
+// Writes count copies of c and returns the position after them (nothing for a count of 0 or
+// less; 64 bits, so that no width or precision overflows it). Fills are mostly short, so those
+// take a few overlapping stores in place of a library call. Plain equivalent: memset(out, c,
+// count), out + count.
+inline char* WriteRun(char* out, char c, int64_t count) {
+    if (count <= 0)
+        return out;
+    if (count <= 16) {
+        uint64_t pattern = 0x0101010101010101ull * static_cast<unsigned char>(c);
+        if (count >= 8) {
+            memcpy(out, &pattern, 8);
+            memcpy(out + count - 8, &pattern, 8);
+        } else if (count >= 4) {
+            uint32_t pattern4 = static_cast<uint32_t>(pattern);
+            memcpy(out, &pattern4, 4);
+            memcpy(out + count - 4, &pattern4, 4);
+        } else {
+            out[0] = c;
+            out[count / 2] = c;
+            out[count - 1] = c;
+        }
+        return out + count;
+    }
+    memset(out, c, static_cast<size_t>(count));
+    return out + count;
+}
+
+// Digit texts of integers. Each is counted first and then written straight into its place in
+// the output.
+
+// "00", "01", ..., "99": two decimal digits per division.
+extern const char kDecimalPairs[201];
+extern const uint32_t kPowersOfTenBelow2e32[10]; // 1, 10, ..., 1e9
+
+inline int32_t BitLength(uint32_t v) {
+#if defined(__GNUC__)
+    return v == 0 ? 0 : 32 - __builtin_clz(v);
+#else
+    int32_t n = 0;
+    for (; v != 0; v >>= 1)
+        ++n;
+    return n;
+#endif
+}
+
+// The number of decimal digits of v; 0 has none.
+inline int32_t DecimalDigitCount(uint32_t v) {
+    // log10 from the bit length (1233 / 4096 is just above log10(2)), then one correction.
+    int32_t guess = (BitLength(v | 1) * 1233) >> 12;
+    return guess + (v >= kPowersOfTenBelow2e32[guess] ? 1 : 0);
+}
+
+inline int32_t HexDigitCount(uint32_t v) {
+    return (BitLength(v) + 3) >> 2;
+}
+
+inline int32_t OctalDigitCount(uint32_t v) {
+    return (BitLength(v) + 2) / 3;
+}
+
+// Writes the length lowest decimal digits of v at at (length 0 to 10); a length beyond the
+// digits of v writes leading zeros ('0' for the value 0 and length 1). All ten places are built
+// in a scratch of their own, the same work for every value, and then copied in one size class:
+// nothing is stored outside the field.
+inline void WriteDecimal(char* at, uint32_t v, int32_t length) {
+    char digits[16];
+    for (int k = 14; k >= 6; k -= 2) {
+        memcpy(digits + k, kDecimalPairs + 2 * (v % 100), 2);
+        v /= 100;
+    }
+    CopyShort<10>(at, digits + 16 - length, length);
+}
+
+// The decimal digits of v, zero as "0"; returns the position after them.
+inline char* WriteBareDecimal(char* out, uint32_t v) {
+    // v | 1 has as many digits as v (powers of ten are even) and makes zero one digit long.
+    int32_t length = DecimalDigitCount(v | 1);
+    WriteDecimal(out, v, length);
+    return out + length;
+}
+
+// The length lowest hexadecimal digits of v at at (length 0 to 8), built and copied like the
+// decimal ones. letters is "0123456789abcdef" or "0123456789ABCDEF".
+inline void WriteHex(char* at, uint32_t v, int32_t length, const char* letters) {
+    char digits[8];
+    for (int k = 7; k >= 0; --k, v >>= 4)
+        digits[k] = letters[v & 15];
+    CopyShort<8>(at, digits + 8 - length, length);
+}
+
+// The length lowest octal digits of v at at (a length beyond the digits gives leading zeros).
+inline void WriteOctal(char* at, uint32_t v, int32_t length) {
+    for (int32_t i = length - 1; i >= 0; --i) {
+        at[i] = static_cast<char>('0' + (v & 7));
+        v >>= 3;
+    }
+}
+
+#endif
