@@ -21,6 +21,7 @@
 
 #include "platform/native_path.h"
 #include "platform/platform.h"
+#include "text/digits.h"
 
 namespace {
 
@@ -49,10 +50,6 @@ struct Search {
     char pattern[kNativePathCapacity];
 };
 
-unsigned fold(unsigned char c) {
-    return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
-}
-
 // The order of the platform's search is "." and ".." first, then the bytes with a-z folded to
 // upper case. Linux may hold names that differ only in case; their own bytes break the tie, so
 // that the order is total and no name is skipped or repeated. A key holds a rank byte (1 for
@@ -62,7 +59,7 @@ size_t make_key(const char* name, size_t length, char* key) {
     const bool dot = name[0] == '.' && (length == 1 || (length == 2 && name[1] == '.'));
     key[0] = static_cast<char>(dot ? length : 3);
     for (size_t i = 0; i < length; ++i)
-        key[1 + i] = static_cast<char>(fold(static_cast<unsigned char>(name[i])));
+        key[1 + i] = static_cast<char>(FoldCase(static_cast<unsigned char>(name[i])));
     key[1 + length] = '\0';
     memcpy(key + 2 + length, name, length + 1);
     return 2 * length + 3;
@@ -93,8 +90,8 @@ bool matches(const char* pattern, const char* name) {
             star = ++pattern;
             resume = name;
         } else if (*pattern != '\0' &&
-                   (*pattern == '?' || fold(static_cast<unsigned char>(*pattern)) ==
-                                           fold(static_cast<unsigned char>(*name)))) {
+                   (*pattern == '?' || FoldCase(static_cast<unsigned char>(*pattern)) ==
+                                           FoldCase(static_cast<unsigned char>(*name)))) {
             ++pattern;
             ++name;
         } else if (star != nullptr) {

@@ -13,6 +13,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "text/digits.h"
+
 namespace profile {
 
 inline bool is_blank(unsigned char c) {
@@ -22,11 +24,6 @@ inline bool is_blank(unsigned char c) {
 // A UTF-8 byte order mark at the start of a file is skipped.
 inline bool has_byte_order_mark(const unsigned char* data, size_t size) {
     return size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF;
-}
-
-// Names compare case-insensitively for A-Z only.
-inline unsigned char fold(unsigned char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
 }
 
 // A text with its blanks trimmed at both ends: the pointer moves, the length shrinks.
@@ -82,7 +79,7 @@ public:
             state_ = kMatch;
             [[fallthrough]];
         case kMatch:
-            if (matched_ < length_ && fold(c) == fold(want_[matched_]))
+            if (matched_ < length_ && FoldCase(c) == FoldCase(want_[matched_]))
                 ++matched_;
             else if (matched_ == length_ && is_blank(c))
                 state_ = kTrail;
