@@ -4,8 +4,9 @@
 
 #if defined(_WIN32)
 /* The DLL's export table comes from its module-definition file, so the library itself needs no
- * attribute; hosts import through the import library. */
-#if defined(ORVANE_BUILD)
+ * attribute; hosts import through the import library, except a program linked with the static
+ * library, which defines ORVANE_STATIC. */
+#if defined(ORVANE_BUILD) || defined(ORVANE_STATIC)
 #define ORVANE_API
 #else
 #define ORVANE_API __declspec(dllimport)

@@ -8,7 +8,8 @@ apt-get update
 apt-get install -y --no-install-recommends \
     cmake ninja-build g++ make libgtest-dev googletest binutils python3 \
     clang libclang-rt-14-dev pkgconf \
-    libfmt-dev libstb-dev libfast-float-dev python3-matplotlib
+    libfmt-dev libstb-dev libfast-float-dev python3-matplotlib \
+    libcli11-dev nlohmann-json3-dev
 # The 32-bit Windows build and its tests: mingw-w64, Wine, and clang/lld for a host of the
 # platform's own ABI.
 apt-get install -y --no-install-recommends \

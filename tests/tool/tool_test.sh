@@ -1,43 +1,77 @@
 #!/usr/bin/env bash
 # Runs the orvane tool on a copy of the sample tree: each case gives the expected exit status
-# and standard output; a failing run must explain itself in exactly one line on stderr.
+# and standard output, and optionally (err=GLOB before the call) what standard error must
+# match. A failing run explains itself in exactly one error line on stderr, besides any
+# warnings and notes.
+#   tool_test.sh SAMPLES TOOL...        (TOOL... may be a runner and its arguments: under Wine,
+#                                        tools/wine-run.sh PREFIX orvane.exe)
 set -uo pipefail
-tool=$1 samples=$2
+samples=$1
+shift
+tool=("$@")
+source_root=$(cd "$samples/../.." && pwd)
+version=$(sed -n 's/^project(orvane VERSION \([0-9.]*\).*/\1/p' "$source_root/CMakeLists.txt")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cp -r "$samples" "$work/ProgramData"
-export PROGRAMDATA=$work/ProgramData
 dir="$work/ProgramData/Mireth/Orvane"
 failures=0
+fail() {
+    echo "FAIL $*"
+    failures=$((failures + 1))
+}
 
-# expect NAME STATUS EXPECTED-STDOUT ARGS...
+windows=0
+case ${tool[-1]} in *.exe) windows=1 ;; esac
+if [ $windows = 1 ]; then
+    # The tool's data folder is C:\ProgramData\Mireth\Orvane\ of the Wine prefix; the runner
+    # makes the prefix on first use.
+    prefix=${tool[-2]}
+    "${tool[@]}" --version >/dev/null
+    shared_dir="$prefix/drive_c/ProgramData/Mireth/Orvane"
+    rm -rf "$prefix/drive_c/ProgramData/Mireth"
+    mkdir -p "$(dirname "$shared_dir")"
+    cp -r "$samples/Mireth/Orvane" "$shared_dir"
+    trap 'rm -rf "$work" "$prefix/drive_c/ProgramData/Mireth"' EXIT
+    shared='C:\ProgramData\Mireth\Orvane\' sep='\'
+    library_shared=$shared
+else
+    trap 'rm -rf "$work"' EXIT
+    export PROGRAMDATA=$work/ProgramData
+    shared="$dir/" sep=/
+    library_shared="$work/ProgramData"'\Mireth\Orvane\'
+fi
+
+# [err=GLOB] expect NAME STATUS EXPECTED-STDOUT ARGS...   ("*" accepts any standard output)
 expect() {
     local name=$1 status=$2 want=$3
     shift 3
-    local got err rc
-    got=$("$tool" "$@" 2>"$work/stderr")
+    local got out rc
+    got=$("${tool[@]}" "$@" 2>"$work/stderr")
     rc=$?
-    err=$(cat "$work/stderr")
-    if [ "$rc" != "$status" ]; then
-        echo "FAIL $name: exit status $rc, expected $status (stderr: $err)"
-        failures=$((failures + 1))
+    out=$(cat "$work/stderr")
+    if [ "$status" != "*" ] && [ "$rc" != "$status" ]; then
+        fail "$name: exit status $rc, expected $status (stderr: $out)"
     elif [ "$want" != "*" ] && [ "$got" != "$want" ]; then
-        echo "FAIL $name: output differs"
+        fail "$name: output differs"
         diff <(printf '%s\n' "$want") <(printf '%s\n' "$got") | sed 's/^/    /'
-        failures=$((failures + 1))
-    elif [ "$rc" != 0 ] && [ "$(printf '%s' "$err" | wc -l)" != 0 -o -z "$err" ]; then
-        echo "FAIL $name: stderr is not one line: $err"
-        failures=$((failures + 1))
+    elif [ -n "${err:-}" ] && [[ $out != $err ]]; then
+        fail "$name: stderr does not match $err: $out"
+    elif [ "$rc" != 0 ] &&
+        [ "$(grep -cv '^orvane: \(warning\|note\): ' <<<"$out")" != 1 ]; then
+        fail "$name: stderr has not exactly one error line: $out"
     fi
 }
+# Runs the rest only on Linux, where the platform layer takes the data folder from PROGRAMDATA.
+linux() { [ $windows = 0 ]; }
 
 # --- usage errors (2) and failures (1) ---
+expect "version" 0 "orvane $version" --version
 expect "no command" 2 "*"
-expect "unknown command" 2 "" frobnicate
+err="*unknown command \"frobnicate\"*" expect "unknown command" 2 "" frobnicate
 expect "unknown global option" 2 "" --verbose show 12
-expect "data root needs a value" 2 "" --data-root
-expect "data root missing" 1 "" --data-root "$work/none" show 12
-expect "unknown option of a command" 2 "" show 12 --xml
+err="*global option --data-root goes before the command*" \
+    expect "global option after the command" 2 "" find 12 --data-root "$work/ProgramData"
+err="*unknown option --xml*" expect "unknown option of a command" 2 "" show 12 --xml
 expect "show needs an argument" 2 "" show
 expect "show takes one argument" 2 "" show 12 20
 expect "show of a missing file" 1 "" show "$dir/NRX7070 QX99.ini"
@@ -48,8 +82,13 @@ expect "get needs three arguments" 2 "" get "$dir/NRX7070 QX12.ini" DeviceInfo
 expect "get of a missing file" 1 "" get "$work/missing.ini" DeviceInfo DeviceName
 expect "set needs four arguments" 2 "" set "$dir/NRX7070 QX12.ini" DeviceInfo Type
 expect "set of a missing file" 1 "" set "$work/missing.ini" DeviceInfo Type 4
-expect "set refuses a line break" 2 "" set "$dir/NRX7070 QX12.ini" DeviceInfo Type $'4\r\n[X]'
-[ ! -e "$work/missing.ini" ] || { echo "FAIL set created a missing file"; failures=$((failures + 1)); }
+[ ! -e "$work/missing.ini" ] || fail "set created a missing file"
+if linux; then
+    expect "data root needs a value" 2 "" --data-root
+    expect "data root missing" 1 "" --data-root "$work/none" show 12
+else
+    err="*--data-root is for Linux only*" expect "no data root on Windows" 2 "" --data-root C: find 12
+fi
 
 # --- show, get and set on files given by path ---
 expect "show table" 0 "Path:         $dir/NRX7070 QX12.ini
@@ -72,44 +111,95 @@ Message Connect:
 # A message line without its key is an empty line; 2.5E-3 is the float nearest 0.0025.
 expect "show json" 0 '{
   "path": "'"$dir"'/NRX7070 QX20 rev A.ini",
+  "libraryPath": "'"$dir"'/NRX7070 QX20 rev A.ini",
   "name": "Low-current potentiostat LC-20",
   "type": 5,
   "maxCurrent": 0.0025,
   "maxVoltage": 12.5,
   "numberOfRanges": 6,
-  "rangeMaxFrequency": [100000, 100000, 25000, 5000, 500, 50],
-  "message": {"name": "Warning", "text": "Use the shielded cell cable below 1 uA.\n\nKeep the Faraday cage closed while measuring."}
+  "rangeMaxFrequency": [
+    100000.0,
+    100000.0,
+    25000.0,
+    5000.0,
+    500.0,
+    50.0
+  ],
+  "message": {
+    "name": "Warning",
+    "text": "Use the shielded cell cable below 1 uA.\n\nKeep the Faraday cage closed while measuring."
+  }
 }' show --json "$dir/NRX7070 QX20 rev A.ini" --message Warning
-# A file without the keys shows the defaults.
-expect "show defaults" 0 "Path:         $dir/notes.txt
+
+# Files that are no device file show the defaults, with a warning that says why.
+printf '' >"$work/empty.ini"
+printf '\xff\xfe[\0D\0e\0v\0]\0' >"$work/utf16.ini"
+printf '\x8f\x03\x00\xa1\x11garbage' >"$work/random.bin"
+for row in "notes.txt|$dir/notes.txt|*no \\[DeviceInfo\\] section*the defaults*" \
+    "empty file|$work/empty.ini|*empty.ini is empty*" \
+    "UTF-16 file|$work/utf16.ini|*utf16.ini is not a text file (it is UTF-16*" \
+    "random bytes|$work/random.bin|*random.bin is not a text file (it holds the byte 0x03 at offset 1)*"; do
+    IFS='|' read -r name file pattern <<<"$row"
+    err=$pattern expect "show warns: $name" 0 "Path:         $file
 Name:         Unknown
 Type:         0
 Max current:  0
 Max voltage:  0
-Ranges:       0" show "$dir/notes.txt"
-# JSON text escapes: quotes, backslash, tab, and a byte above 0x7F taken as Latin-1.
-printf '[DeviceInfo]\r\nDeviceName=Caf\xe9 "A\\B"\tx\r\nNumIRanges=-3\r\n' > "$work/escapes.ini"
-expect "show json escapes" 0 '{
+Ranges:       0" show "$file"
+done
+err="*utf16.ini is not a text file*" expect "get warns: not text" 0 "" get "$work/utf16.ini" '' x --default ''
+
+# JSON texts: UTF-8 stays, other bytes are Windows-1252; escapes for quotes, backslash, tab.
+printf '[DeviceInfo]\r\nDeviceName=Caf\xc3\xa9 \x80\xe9 "A\\B"\tx\r\nNumIRanges=-3\r\n' >"$work/escapes.ini"
+expect "show json encoding" 0 '{
   "path": "'"$work"'/escapes.ini",
-  "name": "Café \"A\\B\"\tx",
+  "libraryPath": "'"$work"'/escapes.ini",
+  "name": "Café €é \"A\\B\"\tx",
   "type": 0,
-  "maxCurrent": 0,
-  "maxVoltage": 0,
+  "maxCurrent": 0.0,
+  "maxVoltage": 0.0,
   "numberOfRanges": -3,
   "rangeMaxFrequency": []
 }' show --json "$work/escapes.ini"
+# Control bytes from a file do not reach the terminal as they are.
+printf '[DeviceInfo]\nDeviceName=\x1b[31mred\x07\n[DeviceStrings]\nXStringCount=1\nXString0=a\x1b]0;t\n' >"$work/control.ini"
+expect "show escapes control bytes" 0 '\x1b[31mred\x07' get "$work/control.ini" DeviceInfo DeviceName
+[ "$("${tool[@]}" show "$work/control.ini" --message X 2>/dev/null | sed -n '2p;$p')" = 'Name:         \x1b[31mred\x07
+  a\x1b]0;t' ] || fail "show escapes control bytes in the name and the message"
 # A file may claim more ranges than are worth reading; the rest is counted, not dropped silently.
-printf '[DeviceInfo]\r\nNumIRanges=1003\r\n[IRange1002]\r\nRangeMaxFreq=5\r\n' > "$work/many.ini"
-[ "$("$tool" show "$work/many.ini" | tail -1)" = "(3 more ranges not shown)" ] &&
-    "$tool" show --json "$work/many.ini" | grep -q '"rangesNotShown": 3$' ||
-    { echo "FAIL show many ranges"; failures=$((failures + 1)); }
-expect "show an absent message" 0 "*" show "$dir/NRX7070 QX31.ini" --message Nothing
+printf '[DeviceInfo]\r\nNumIRanges=1003\r\n[IRange1002]\r\nRangeMaxFreq=5\r\n' >"$work/many.ini"
+[ "$("${tool[@]}" show "$work/many.ini" | tail -1)" = "(3 more ranges not shown)" ] &&
+    "${tool[@]}" show --json "$work/many.ini" | grep -q '"rangesNotShown": 3$' ||
+    fail "show many ranges"
+err="*no message \"Nothing\"*NothingStringCount*" \
+    expect "show an absent message" 1 "" show "$dir/NRX7070 QX31.ini" --message Nothing
+expect "show an absent message, default" 0 "*" show "$dir/NRX7070 QX31.ini" --message Nothing --default none
+[ "$("${tool[@]}" show "$dir/NRX7070 QX31.ini" --message Nothing --default none | tail -1)" = "  none" ] ||
+    fail "show --default gives the message text"
+expect "default needs a message" 2 "" show "$dir/NRX7070 QX31.ini" --default none
+
 expect "get text" 0 "Booster BS-31, 20 A" get "$dir/NRX7070 QX31.ini" DeviceInfo DeviceName
-expect "get absent key" 0 "" get "$dir/NRX7070 QX31.ini" DeviceInfo Serial
+err="*no key \"Serial\" in the section \"DeviceInfo\"*" \
+    expect "get absent key" 1 "" get "$dir/NRX7070 QX31.ini" DeviceInfo Serial
 expect "get absent key, default" 0 "n/a" get "$dir/NRX7070 QX31.ini" DeviceInfo Serial --default n/a
+expect "get absent key, empty default" 0 "" get "$dir/NRX7070 QX31.ini" DeviceInfo Serial --default ''
 expect "get number" 0 "0.0025" get "$dir/NRX7070 QX20 rev B.ini" DeviceInfo MaxCurrent --number
 expect "get number, default" 0 "7.5" get "$dir/NRX7070 QX31.ini" X Y --number --default 7.5
 expect "get number of a text" 0 "0" get "$dir/NRX7070 QX31.ini" DeviceInfo DeviceName --number
+expect "get json" 0 '{
+  "path": "'"$dir"'/NRX7070 QX31.ini",
+  "section": "DeviceInfo",
+  "key": "DeviceName",
+  "isDefault": false,
+  "value": "Booster BS-31, 20 A"
+}' get --json "$dir/NRX7070 QX31.ini" DeviceInfo DeviceName
+expect "get json number, default" 0 '{
+  "path": "'"$dir"'/NRX7070 QX31.ini",
+  "section": "X",
+  "key": "Y",
+  "isDefault": true,
+  "value": 7.5
+}' get "$dir/NRX7070 QX31.ini" X Y --number --default 7.5 --json
 
 copy="$work/copy.ini"
 cp "$dir/NRX7070 QX31.ini" "$copy"
@@ -120,13 +210,29 @@ expect "read the new key" 0 "200" get "$copy" IRange2 RangeMaxFreq
 expect "set a quoted value" 0 "" set "$copy" DeviceInfo Note '" spaced "'
 expect "quotes are stripped on reading" 0 " spaced " get "$copy" DeviceInfo Note
 expect "the rest is untouched" 0 "Booster BS-31, 20 A" get "$copy" DeviceInfo DeviceName
-
-if [ "$(id -u)" != 0 ]; then
-    # The library reports no failed write; the tool sees it when reading back.
-    cp "$copy" "$work/locked.ini" && chmod a-w "$work/locked.ini" "$work"
-    expect "set on a read-only file" 1 "" set "$work/locked.ini" DeviceInfo Type 9
-    chmod u+w "$work" "$work/locked.ini"
+# A refused write names the rule that refused it and the library's status; the file keeps
+# every byte.
+cp "$copy" "$work/before.ini"
+refused() {
+    local name=$1 pattern=$2
+    shift 2
+    # The platform's own writer would write such a line as it is, so on Windows the tool
+    # refuses it before the library is called, and there is no status.
+    local status="(status 0x*)"
+    linux || status="(the system's profile writer would write it as it is)"
+    err="*not written: $pattern $status" expect "set refuses: $name" 1 "" set "$copy" "$@"
+}
+refused "line break" "*line breaks*" DeviceInfo Type $'4\r\n[X]'
+refused "= in the key" "*cannot hold '='*" DeviceInfo A=B 1
+refused "key as a header" "*would read as a section header" DeviceInfo '[Key]' x
+cmp -s "$copy" "$work/before.ini" || fail "a refused write changed the file"
+if linux && [ "$(id -u)" != 0 ]; then
+    cp "$copy" "$work/locked.ini" && chmod a-w "$work/locked.ini"
+    err="*not written: the file is read-only*" expect "set on a read-only file" 1 "" set "$work/locked.ini" DeviceInfo Type 9
 fi
+err="*random.bin is not a text file*left as it is*" expect "set refuses a file that is not text" 1 "" \
+    set "$work/random.bin" DeviceInfo Type 9
+expect "set writes into an empty file" 0 "" set "$work/empty.ini" DeviceInfo Type 9
 
 # --- format: each argument converted for the directive that takes it ---
 expect "format integers" 0 "[   42|42   |+042|0x000000ff|-0042]" \
@@ -135,7 +241,7 @@ expect "format unsigned views" 0 "4294967295 ffffffff 37777777777 -1" \
     format '%u %x %o %d' -1 -1 -1 4294967295
 expect "format integer syntaxes" 0 "255 8 65 -7" format '%d %d %d %d' 0xff 010 "'A" -7
 expect "format characters" 0 "A|A  |A|6" format '%c|%.3c|%c|%c' A 65 321 6
-expect "format texts" 0 "hello|he|   hello|hello   |" format '%s|%.2s|%8s|%-8s|' hello hello hello hello
+expect "format texts" 0 "hello|he|   hello|hello   |-x|" format '%s|%.2s|%8s|%-8s|%s|' hello hello hello hello -x
 expect "format stars" 0 "   007|%3|42|" format '%*.*d|%*%%d|%*d|' 6 3 7 9 3 -5 42
 expect "format escapes" 0 $'a\tb\nc\\d%' format 'a\tb\nc\\d\x25%'
 expect "format literal only" 0 "plain" format plain
@@ -173,9 +279,35 @@ expect "scan suppressed" 0 $'result: 1\n1 %d: 2' scan '1 2' '%*d %d'
 expect "scan byte 0xFF ends the input" 0 $'result: 1\n1 %s: "ab"' scan 'ab\xffcd' '%s'
 expect "scan percent" 0 $'result: 1\n1 %d: 5' scan %5 '%%%d'
 expect "scan needs two arguments" 2 "" scan 12
+expect "scan json" 0 '{
+  "result": 4,
+  "fields": [
+    {
+      "directive": "%d",
+      "value": -7
+    },
+    {
+      "directive": "%f",
+      "value": 0.1
+    },
+    {
+      "directive": "%s",
+      "value": "Café"
+    },
+    {
+      "directive": "%c",
+      "value": "é"
+    }
+  ]
+}' scan --json '-7 0.1 Caf\xe9 \xe9' '%d %f %s %c'
+expect "scan json, input ended" 0 '{
+  "result": -1,
+  "fields": []
+}' scan '' '%d' --json
 
 # --- the shared data folder: list, find, show by identifier ---
-shared="$work/ProgramData\\Mireth\\Orvane\\"
+json_library_shared=${library_shared//\\/\\\\}
+glob_shared=${shared//\\/\\\\}
 expect "list defaults" 0 "${shared}NRX7070 QX draft.ini
 ${shared}NRX7070 QX12.ini
 ${shared}NRX7070 QX20 rev A.ini
@@ -183,35 +315,73 @@ ${shared}NRX7070 QX20 rev B.ini
 ${shared}NRX7070 QX31.ini" list
 expect "list the default folder with a pattern" 0 "${shared}NRX7070 QX20 rev A.ini
 ${shared}NRX7070 QX20 rev B.ini" list "" "*REV ?.ini"
-expect "list folder and pattern" 0 "$dir/notes.txt" list "$dir" "*.TXT"
-expect "list missing folder" 0 "" list "$work/none/" "*"
+expect "list folder and pattern" 0 "$dir${sep}notes.txt" list "$dir" "*.TXT"
+err="*no such folder: $work/none/*" expect "list missing folder" 1 "" list "$work/none/" "*"
+err="*note: no name in $dir/ matches *.none*" expect "list without a match" 0 "" list "$dir/" "*.none"
 expect "list too many arguments" 2 "" list a b c
 expect "list pattern too long" 2 "" list "$dir/" "$(printf 'p%.0s' {1..261})"
+expect "list json" 0 '[
+  {
+    "path": "'"${shared//\\/\\\\}"'NRX7070 QX20 rev A.ini",
+    "libraryPath": "'"$json_library_shared"'NRX7070 QX20 rev A.ini"
+  }
+]' list "" "*rev A.ini" --json
 expect "find" 0 "${shared}NRX7070 QX12.ini" find 12
-expect "find: the first of two files wins" 0 "${shared}NRX7070 QX20 rev A.ini" find 20
+err="*warning: ${glob_shared}NRX7070 QX20 rev B.ini has the identifier 20 too; the first listed, ${glob_shared}NRX7070 QX20 rev A.ini, is taken*" \
+    expect "find: the first of two files wins, with a warning" 0 "${shared}NRX7070 QX20 rev A.ini" find 20
 expect "find -1: the first file without an identifier" 0 "${shared}NRX7070 QX draft.ini" find -1
-expect "find unknown identifier" 1 "" find 99
+err="*no device with the identifier 99 among the 5 files NRX7070 QX\* in $glob_shared*" \
+    expect "find unknown identifier" 1 "" find 99
 expect "find needs a number" 2 "" find twelve
 expect "find needs an integer" 2 "" find 1.5
 expect "find needs an argument" 2 "" find
+expect "find json" 0 '{
+  "identifier": 20,
+  "path": "'"${shared//\\/\\\\}"'NRX7070 QX20 rev A.ini",
+  "libraryPath": "'"$json_library_shared"'NRX7070 QX20 rev A.ini",
+  "othersWithIdentifier": [
+    "'"${shared//\\/\\\\}"'NRX7070 QX20 rev B.ini"
+  ]
+}' find --json 20
 expect "show by identifier" 0 "*" show 31
 expect "show the path that find prints" 0 "*" show "${shared}NRX7070 QX31.ini"
-expect "show unknown identifier" 1 "" show 99
+err="*no device with the identifier 99 among the 5 files*" expect "show unknown identifier" 1 "" show 99
 expect "show by identifier, json" 0 "*" show 20 --json
-[ "$("$tool" show 20 --json | grep -c 'rev A')" = 1 ] || { echo "FAIL show 20 is not rev A"; failures=$((failures + 1)); }
-mkdir -p "$work/Empty"
-expect "data root chooses the folder" 0 "${shared}NRX7070 QX31.ini" --data-root "$work/Empty" --data-root "$work/ProgramData" find 31
-PROGRAMDATA=$work/Empty expect "data root overrides PROGRAMDATA" 0 "${shared}NRX7070 QX31.ini" \
-    --data-root "$work/ProgramData" find 31
-PROGRAMDATA=$work/Empty expect "an empty data root has no devices" 1 "" find 12
-PROGRAMDATA=$work/Empty expect "an empty data root lists nothing" 0 "" list
-cd "$work"
-expect "a relative data root" 0 "${shared}NRX7070 QX31.ini" --data-root ProgramData find 31
-cd - >/dev/null
+[ "$("${tool[@]}" show 20 --json 2>/dev/null | grep -c 'rev A')" = 2 ] || fail "show 20 is not rev A"
 
-# --- help ---
-for command in list find show get set format scan; do
+if linux; then
+    # Native paths: what list and find print is a path for the shell's own commands.
+    cat "$("${tool[@]}" find 12)" >/dev/null || fail "cat of the path that find prints"
+    "${tool[@]}" list | xargs -d '\n' ls >/dev/null || fail "ls of the paths that list prints"
+    "${tool[@]}" list --json | grep -q '"libraryPath": ".*ProgramData\\\\Mireth\\\\Orvane\\\\NRX7070 QX12.ini"' ||
+        fail "list json: the library's path"
+
+    mkdir -p "$work/Empty"
+    expect "data root chooses the folder" 0 "${shared}NRX7070 QX31.ini" --data-root "$work/Empty" --data-root "$work/ProgramData" find 31
+    PROGRAMDATA=$work/Empty expect "data root overrides PROGRAMDATA" 0 "${shared}NRX7070 QX31.ini" \
+        --data-root "$work/ProgramData" find 31
+    PROGRAMDATA=$work/Empty err="*the shared data folder $work/Empty/Mireth/Orvane/ does not exist (application-data folder from PROGRAMDATA)*" \
+        expect "an empty data root has no devices" 1 "" find 12
+    PROGRAMDATA=$work/Empty err="*the shared data folder $work/Empty/Mireth/Orvane/ does not exist*" \
+        expect "an empty data root lists nothing" 1 "" list
+    mkdir -p "$work/Empty/Mireth/Orvane"
+    PROGRAMDATA=$work/Empty err="*no file in $work/Empty/Mireth/Orvane/ matches NRX7070 QX\**" \
+        expect "a data folder without device files" 1 "" find 12
+    PROGRAMDATA=relative/folder err="*note: PROGRAMDATA=relative/folder is not an absolute path and is ignored*" \
+        expect "a relative PROGRAMDATA is noted" "*" "*" find 12
+    cd "$work"
+    expect "a relative data root" 0 "${shared}NRX7070 QX31.ini" --data-root ProgramData find 31
+    cd - >/dev/null
+fi
+
+# --- help, man page and completion: every command explained everywhere ---
+commands=$("${tool[@]}" --help | sed -n '/^Subcommands:/,/^$/s/^  \([a-z]*\) .*/\1/p')
+[ "$(wc -w <<<"$commands")" = 7 ] || fail "the overview lists the commands: $commands"
+for command in $commands; do
     expect "$command --help" 0 "*" "$command" --help
+    grep -q "^\.SS $command\b" "$source_root/tools/orvane/orvane.1" || fail "the man page lacks $command"
+    grep -q "commands=.*\b$command\b" "$source_root/tools/orvane/orvane.bash-completion" ||
+        fail "the completion lacks $command"
 done
 
 if [ "$failures" != 0 ]; then

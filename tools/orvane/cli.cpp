@@ -2,53 +2,13 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 namespace tool {
 
-Arguments parseArguments(const std::vector<std::string>& words, const OptionSpec& options) {
-    Arguments out;
-    bool optionsEnded = false;
-    for (size_t i = 0; i < words.size(); ++i) {
-        const std::string& w = words[i];
-        if (optionsEnded || w.size() < 2 || w.compare(0, 2, "--") != 0) {
-            if (!optionsEnded && w == "-h")
-                out.help = true;
-            else
-                out.positional.push_back(w);
-            continue;
-        }
-        if (w == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        std::string name = w, value;
-        const size_t eq = w.find('=');
-        const bool inlineValue = eq != std::string::npos;
-        if (inlineValue) {
-            name = w.substr(0, eq);
-            value = w.substr(eq + 1);
-        }
-        if (name == "--help" && !inlineValue) {
-            out.help = true;
-        } else if (options.withValue.count(name)) {
-            if (!inlineValue) {
-                if (i + 1 >= words.size())
-                    throw UsageError("option " + name + " needs a value");
-                value = words[++i];
-            }
-            out.values[name] = value;
-        } else if (options.flags.count(name) && !inlineValue) {
-            out.flags.insert(name);
-        } else {
-            throw UsageError("unknown option " + w);
-        }
-    }
-    return out;
-}
-
-bool looksLikeInteger(const std::string& text) {
+bool LooksLikeInteger(const std::string& text) {
     size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
     if (i == text.size())
         return false;
@@ -58,9 +18,9 @@ bool looksLikeInteger(const std::string& text) {
     return true;
 }
 
-int32_t parseInt32(const std::string& text, const char* what) {
-    if (!looksLikeInteger(text))
-        throw UsageError(std::string(what) + " is not a number: " + quoted(text));
+int32_t ParseInt32(const std::string& text, const char* what) {
+    if (!LooksLikeInteger(text))
+        throw UsageError(std::string(what) + " is not a number: " + Quoted(text));
     int64_t value = 0;
     const bool negative = text[0] == '-';
     for (size_t i = negative ? 1 : 0; i < text.size(); ++i) {
@@ -75,7 +35,7 @@ int32_t parseInt32(const std::string& text, const char* what) {
     return static_cast<int32_t>(value);
 }
 
-std::string nativePath(const std::string& path) {
+std::string NativePath(const std::string& path) {
 #ifdef _WIN32
     return path;
 #else
@@ -87,16 +47,16 @@ std::string nativePath(const std::string& path) {
 #endif
 }
 
-void requireFile(const std::string& path) {
+void RequireFile(const std::string& path) {
     std::error_code ec;
-    const auto status = std::filesystem::status(nativePath(path), ec);
+    const auto status = std::filesystem::status(NativePath(path), ec);
     if (!std::filesystem::exists(status))
-        throw Failure("no such file: " + path);
+        throw Failure("no such file: " + Printable(path));
     if (!std::filesystem::is_regular_file(status))
-        throw Failure("not a file: " + path);
+        throw Failure("not a file: " + Printable(path));
 }
 
-std::string floatText(float value) {
+std::string FloatText(float value) {
     if (std::isnan(value))
         return "nan";
     if (std::isinf(value))
@@ -111,35 +71,17 @@ std::string floatText(float value) {
     return std::string(text, result.ptr);
 }
 
-std::string jsonString(const std::string& text) {
-    static const char hex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c < 0x20) {
-            out += "\\u00";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else if (c >= 0x80) {
-            // Latin-1: the byte is the code point, written in UTF-8.
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
+double FloatAsDouble(float value) {
+    if (!std::isfinite(value))
+        return value;
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    double result = value;
+    std::from_chars(text, written.ptr, result);
+    return result;
 }
 
-std::string quoted(const std::string& text) {
+std::string Quoted(const std::string& text) {
     static const char hex[] = "0123456789abcdef";
     std::string out = "\"";
     for (unsigned char c : text) {
@@ -170,6 +112,35 @@ std::string quoted(const std::string& text) {
         }
     }
     return out + "\"";
+}
+
+std::string Printable(const std::string& text) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string StatusText(uint32_t status) {
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(status));
+    return code;
+}
+
+void Warn(const std::string& text) {
+    std::fprintf(stderr, "orvane: warning: %s\n", text.c_str());
+}
+
+void Note(const std::string& text) {
+    std::fprintf(stderr, "orvane: note: %s\n", text.c_str());
 }
 
 } // namespace tool

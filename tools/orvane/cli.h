@@ -1,13 +1,11 @@
-// Argument handling and output helpers shared by the subcommands of the orvane tool.
+// What every subcommand of the orvane tool shares: its errors and exit statuses, the reading of
+// identifiers and the texts it prints.
 #ifndef ORVANE_TOOL_CLI_H
 #define ORVANE_TOOL_CLI_H
 
 #include <cstdint>
-#include <map>
-#include <set>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace tool {
 
@@ -24,50 +22,40 @@ struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The options a subcommand accepts: names with a value and names without one.
-struct OptionSpec {
-    std::set<std::string> withValue;
-    std::set<std::string> flags;
-};
-
-// A subcommand's arguments after option parsing. Words beginning with "--" are options;
-// everything else ("-5" and "-" included) is positional, and "--" ends the options.
-struct Arguments {
-    std::vector<std::string> positional;
-    std::map<std::string, std::string> values;
-    std::set<std::string> flags;
-    bool help = false;
-
-    bool has(const std::string& flag) const { return flags.count(flag) != 0; }
-    const std::string* value(const std::string& name) const {
-        auto it = values.find(name);
-        return it == values.end() ? nullptr : &it->second;
-    }
-};
-
-Arguments parseArguments(const std::vector<std::string>& words, const OptionSpec& options);
-
 // A signed 32-bit decimal integer: optional '-', digits, nothing else. Throws UsageError
 // naming what (e.g. "identifier") otherwise.
-int32_t parseInt32(const std::string& text, const char* what);
+int32_t ParseInt32(const std::string& text, const char* what);
 
-// True when text has the form parseInt32 accepts (whatever its magnitude).
-bool looksLikeInteger(const std::string& text);
+// True when text has the form ParseInt32 accepts (whatever its magnitude).
+bool LooksLikeInteger(const std::string& text);
 
 // Throws Failure unless path names an existing regular file.
-void requireFile(const std::string& path);
+void RequireFile(const std::string& path);
 
 // The path as the file system sees it: on Linux the library's '\' separators become '/'.
-std::string nativePath(const std::string& path);
+std::string NativePath(const std::string& path);
 
 // Shortest text that reads back as the same float.
-std::string floatText(float value);
+std::string FloatText(float value);
 
-// A JSON string literal; bytes 0x80-0xFF are taken as Latin-1 characters.
-std::string jsonString(const std::string& text);
+// The double whose shortest text is FloatText(value), so that JSON shows the float's digits.
+double FloatAsDouble(float value);
 
 // A C-style quoted literal, for showing texts with blanks or control characters exactly.
-std::string quoted(const std::string& text);
+std::string Quoted(const std::string& text);
+
+// The text with every control byte (0x00-0x1F, 0x7F) written as \xHH, so that a file's bytes
+// cannot drive the terminal; everything else stays as it is.
+std::string Printable(const std::string& text);
+
+// The status as the platform writes it: 0x8007000E.
+std::string StatusText(uint32_t status);
+
+// Writes one "orvane: warning: ..." line on standard error.
+void Warn(const std::string& text);
+
+// Writes one "orvane: note: ..." line on standard error, for an answer that is empty.
+void Note(const std::string& text);
 
 } // namespace tool
 

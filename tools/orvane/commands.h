@@ -1,31 +1,32 @@
-// The subcommands of the orvane tool. Each takes the words after its name and returns the exit
-// status; it throws UsageError or Failure for main to report.
+// The subcommands of the orvane tool. Each Add function adds one subcommand, with its options
+// and help, to the tool's command line and returns the action that runs it once the whole
+// line is parsed; the action throws UsageError or Failure for main to report.
 #ifndef ORVANE_TOOL_COMMANDS_H
 #define ORVANE_TOOL_COMMANDS_H
 
+#include <functional>
 #include <string>
-#include <vector>
+
+#include <CLI/CLI.hpp>
 
 namespace tool {
 
 struct Command {
-    const char* name;
-    const char* usage;   // the synopsis line after "orvane "
-    const char* summary; // one line for the overview
-    const char* help;    // the rest of the --help text
-    int (*run)(const std::vector<std::string>& words);
+    CLI::App* app;
+    std::function<void()> run;
 };
 
-extern const Command kListCommand;
-extern const Command kFindCommand;
-extern const Command kShowCommand;
-extern const Command kGetCommand;
-extern const Command kSetCommand;
-extern const Command kFormatCommand;
-extern const Command kScanCommand;
+// A subcommand with a one-line summary and the help text after its options. Words it does not
+// know are kept for main, which explains them.
+CLI::App* NewCommand(CLI::App& tool, const char* name, const char* summary, const char* help);
 
-// Prints the --help text of a command on standard output.
-void printHelp(const Command& command);
+Command AddListCommand(CLI::App& tool);
+Command AddFindCommand(CLI::App& tool);
+Command AddShowCommand(CLI::App& tool);
+Command AddGetCommand(CLI::App& tool);
+Command AddSetCommand(CLI::App& tool);
+Command AddFormatCommand(CLI::App& tool);
+Command AddScanCommand(CLI::App& tool);
 
 } // namespace tool
 

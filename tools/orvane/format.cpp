@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,12 +52,12 @@ int32_t intArgument(const std::string& text, char conversion) {
     if (text.size() >= 2 && (text[0] == '\'' || text[0] == '"'))
         return static_cast<unsigned char>(text[1]);
     if (text.empty() || text[0] == ' ' || text[0] == '\t')
-        throw UsageError("not an integer: " + quoted(text));
+        throw UsageError("not an integer: " + Quoted(text));
     errno = 0;
     char* end = nullptr;
     const long long value = std::strtoll(text.c_str(), &end, 0);
     if (*end != '\0')
-        throw UsageError("not an integer: " + quoted(text));
+        throw UsageError("not an integer: " + Quoted(text));
     if (errno == ERANGE || value < INT32_MIN || value > int64_t{UINT32_MAX})
         throw UsageError("integer out of the 32-bit range: " + text);
     return static_cast<int32_t>(static_cast<uint32_t>(value));
@@ -64,12 +65,12 @@ int32_t intArgument(const std::string& text, char conversion) {
 
 double doubleArgument(const std::string& text) {
     if (text.empty() || text[0] == ' ' || text[0] == '\t')
-        throw UsageError("not a number: " + quoted(text));
+        throw UsageError("not a number: " + Quoted(text));
     errno = 0;
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
     if (*end != '\0')
-        throw UsageError("not a number: " + quoted(text));
+        throw UsageError("not a number: " + Quoted(text));
     if (errno == ERANGE && std::isinf(value))
         throw UsageError("number out of the double range: " + text);
     return value;
@@ -94,7 +95,7 @@ public:
     size_t left() const { return args_.size() - next_; }
     const std::string& take(const std::string& directive) {
         if (empty())
-            throw UsageError("too few arguments: no argument left for " + quoted(directive));
+            throw UsageError("too few arguments: no argument left for " + Quoted(directive));
         return args_[next_++];
     }
 
@@ -232,16 +233,8 @@ int32_t formatPiece(char* out, const Piece& p) {
     }
 }
 
-int run(const std::vector<std::string>& words) {
-    const Arguments args = parseArguments(words, {});
-    if (args.help) {
-        printHelp(kFormatCommand);
-        return kExitOk;
-    }
-    if (args.positional.empty())
-        throw UsageError("expected FORMAT [ARGS...] (see orvane format --help)");
-    const std::string format = unescape(args.positional[0], "the format");
-    const std::vector<std::string> values(args.positional.begin() + 1, args.positional.end());
+void Run(const std::string& formatArgument, const std::vector<std::string>& values) {
+    const std::string format = unescape(formatArgument, "the format");
     ArgumentList list(values);
     const std::vector<Piece> pieces = plan(format, list);
 
@@ -265,33 +258,38 @@ int run(const std::vector<std::string>& words) {
         for (size_t g = static_cast<size_t>(total); g < buffer.size(); ++g)
             if (buffer[g] != '\x5A')
                 throw Failure("lsprintf wrote past the room its directive needs: " +
-                              quoted(p.directive));
+                              Quoted(p.directive));
         if (n < 0) {
-            throw Failure("lsprintf rejected the directive " + quoted(p.directive) + " at byte " +
+            throw Failure("lsprintf rejected the directive " + Quoted(p.directive) + " at byte " +
                           std::to_string(p.offset) + " of the format");
         }
         length += static_cast<size_t>(n);
     }
     std::fwrite(buffer.data(), 1, length, stdout);
-    return kExitOk;
 }
 
 } // namespace
 
-const Command kFormatCommand = {
-    "format",
-    "format FORMAT [ARGS...]",
-    "Formats the arguments with lsprintf, as printf(1) does with its own engine.",
-    "\nThe directives are lsprintf's own (ltext.h): the '0' flag comes after the others,\n"
-    "a sign or prefix counts against the precision, exponents have three digits.\n"
-    "Each argument goes to the directive that takes it, in order, converted to the type\n"
-    "that directive reads: a 32-bit integer for d u o x X c and for each '*' (decimal,\n"
-    "0x hexadecimal or 0 octal, from -2147483648 to 4294967295; 'A or \"A gives the\n"
-    "character's code; for c a single character is itself), a double for e E f g G, a\n"
-    "text for s. The format knows \\n \\t \\\\ \\NNN \\xHH and the other escapes of\n"
-    "printf(1); no line feed is added. Too few or too many arguments are usage errors;\n"
-    "a directive that lsprintf rejects (it returns -1) exits with status 1.\n",
-    run,
-};
+Command AddFormatCommand(CLI::App& tool) {
+    auto format = std::make_shared<std::string>();
+    auto values = std::make_shared<std::vector<std::string>>();
+    CLI::App* c = NewCommand(
+        tool, "format",
+        "Formats the arguments with lsprintf, as printf(1) does with its own engine.",
+        "The directives are lsprintf's own (ltext.h): the '0' flag comes after the others,\n"
+        "a sign or prefix counts against the precision, exponents have three digits.\n"
+        "Each argument goes to the directive that takes it, in order, converted to the type\n"
+        "that directive reads: a 32-bit integer for d u o x X c and for each '*' (decimal,\n"
+        "0x hexadecimal or 0 octal, from -2147483648 to 4294967295; 'A or \"A gives the\n"
+        "character's code; for c a single character is itself), a double for e E f g G, a\n"
+        "text for s. The format knows \\n \\t \\\\ \\NNN \\xHH and the other escapes of\n"
+        "printf(1); no line feed is added. Too few or too many arguments are usage errors;\n"
+        "a directive that lsprintf rejects (it returns -1) exits with status 1.");
+    c->add_option("FORMAT", *format, "The format, with printf(1) escapes")->required();
+    c->add_option("ARGS", *values, "One argument for each directive and '*'");
+    // Words after the format such as -5 or -x are its arguments, not options.
+    c->positionals_at_end();
+    return {c, [format, values] { Run(*format, *values); }};
+}
 
 } // namespace tool

@@ -1,72 +1,82 @@
 // orvane list: the paths of the files in a folder whose names match a pattern.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tools/orvane/cli.h"
 #include "tools/orvane/commands.h"
-#include "device_info/device_info.h"
+#include "tools/orvane/data_folder.h"
+#include "tools/orvane/json_text.h"
 
 namespace tool {
 namespace {
 
 // Longest folder, pattern or search text the library works with.
 constexpr size_t kMaxPath = 260;
-// Room for one entry: a folder of up to 260 characters and a found name of up to 259.
-constexpr int32_t kStride = 528;
-constexpr int32_t kFirstCapacity = 256;
-constexpr int32_t kMaxCapacity = 1 << 20;
 
-int run(const std::vector<std::string>& words) {
-    const Arguments args = parseArguments(words, {});
-    if (args.help) {
-        printHelp(kListCommand);
-        return kExitOk;
-    }
-    if (args.positional.size() > 2)
-        throw UsageError("expected at most FOLDER and PATTERN (see orvane list --help)");
-    std::string folder = args.positional.size() > 0 ? args.positional[0] : "";
-    const std::string pattern = args.positional.size() > 1 ? args.positional[1] : "";
+struct Options {
+    std::string folder;
+    std::string pattern;
+    bool json = false;
+};
+
+bool EndsWithSeparator(const std::string& folder) {
+    return !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
+}
+
+void Run(const Options& o) {
+    std::string folder = o.folder;
     // The library joins folder and names without a separator; supply the one a user leaves off.
-    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/')
-        folder += '/';
-    if (folder.size() > kMaxPath || pattern.size() > kMaxPath ||
-        folder.size() + pattern.size() > kMaxPath)
+    if (!folder.empty() && !EndsWithSeparator(folder))
+        folder += NativePath("\\");
+    if (folder.size() > kMaxPath || o.pattern.size() > kMaxPath ||
+        folder.size() + o.pattern.size() > kMaxPath)
         throw UsageError("the folder and the pattern together are limited to 260 characters");
-
-    // The library fills at most the capacity it is given: ask again with more room until the
-    // list is no longer full.
-    for (int32_t capacity = kFirstCapacity;; capacity *= 2) {
-        std::vector<char> block(static_cast<size_t>(capacity) * kStride, '\0');
-        char* start = block.data();
-        int32_t count = capacity;
-        const OrvaneStatus status =
-            ReadOrvaneDirectory(folder.c_str(), pattern.c_str(), &start, kStride, &count);
-        if (status != ORVANE_OK) {
-            char code[16];
-            std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(status));
-            throw Failure(std::string("the shared data folder is not available (status ") + code +
-                          ")");
-        }
-        if (count < capacity || capacity >= kMaxCapacity) {
-            for (int32_t k = 0; k < count; ++k)
-                std::printf("%s\n", block.data() + static_cast<size_t>(k) * kStride);
-            return kExitOk;
-        }
+    const std::string pattern = o.pattern.empty() ? "NRX7070 QX*" : o.pattern;
+    std::string searched = folder;
+    if (folder.empty()) {
+        const SharedFolder shared = SharedDataFolder();
+        if (!IsFolder(shared.path))
+            throw Failure("the shared data folder " + Printable(shared.path) +
+                          " does not exist (application-data folder from " + shared.origin + ")");
+        searched = shared.path;
+    } else if (!IsFolder(folder)) {
+        throw Failure("no such folder: " + Printable(o.folder));
     }
+
+    const std::vector<std::string> paths = ListFolder(folder, o.pattern);
+    if (paths.empty())
+        Note("no name in " + Printable(NativePath(searched)) + " matches " + Printable(pattern));
+    if (o.json) {
+        Json list = Json::array();
+        for (const std::string& p : paths)
+            list.push_back({{"path", JsonText(NativePath(p))}, {"libraryPath", JsonText(p)}});
+        PrintJson(list);
+        return;
+    }
+    for (const std::string& p : paths)
+        std::printf("%s\n", Printable(NativePath(p)).c_str());
 }
 
 } // namespace
 
-const Command kListCommand = {
-    "list",
-    "list [FOLDER] [PATTERN]",
-    "Lists the files of a folder whose names match a pattern, as full paths.",
-    "\nFOLDER defaults to the shared data folder, PATTERN to NRX7070 QX* (an empty\n"
-    "argument also means the default). The pattern takes the wildcards * and ?, and the\n"
-    "paths come in the order of the platform's file search. A FOLDER without a trailing\n"
-    "separator gets one.\n",
-    run,
-};
+Command AddListCommand(CLI::App& tool) {
+    auto o = std::make_shared<Options>();
+    CLI::App* c = NewCommand(
+        tool, "list", "Lists the files of a folder whose names match a pattern, as full paths.",
+        "FOLDER defaults to the shared data folder, PATTERN to NRX7070 QX* (an empty argument\n"
+        "also means the default). The pattern takes the wildcards * and ?, and the paths come\n"
+        "in the order of the platform's file search. A FOLDER without a trailing separator\n"
+        "gets one. A folder that does not exist is a failure; one without a matching name\n"
+        "lists nothing, with a note on standard error.\n\n"
+        "--json: an array of objects with \"path\" (native separators) and \"libraryPath\" (as\n"
+        "the library composes it); texts are UTF-8, bytes that are not UTF-8 read as\n"
+        "Windows-1252.");
+    c->add_option("FOLDER", o->folder, "The folder to search");
+    c->add_option("PATTERN", o->pattern, "The pattern of the names");
+    c->add_flag("--json", o->json, "One JSON array instead of lines");
+    return {c, [o] { Run(*o); }};
+}
 
 } // namespace tool

@@ -4,16 +4,25 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tool {
 
-// The path of the device with this identifier (OrvanePath); throws Failure when there is none
-// or the folder query fails.
-std::string pathOfDevice(int32_t identifier);
+// A device found by identifier: the path as the library gives it, and the other listed files
+// that carry the same identifier (which OrvanePath passes over).
+struct FoundDevice {
+    std::string path;
+    std::vector<std::string> others;
+};
+
+// The device with this identifier (OrvanePath). Warns on standard error when other files
+// carry the same identifier, naming them and the one taken. Throws Failure, saying which
+// folder was searched and why nothing came, when there is none or the folder query fails.
+FoundDevice FindDevice(int32_t identifier);
 
 // An argument that is an integer names a device by identifier, anything else a file path
 // (write ./12 for a file called 12). Throws Failure when the file does not exist.
-std::string resolveDevice(const std::string& idOrPath);
+std::string ResolveDevice(const std::string& idOrPath);
 
 } // namespace tool
 

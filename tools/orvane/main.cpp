@@ -1,121 +1,148 @@
 // orvane: looks into device-information files, finds the file of a device, changes a value and
 // tries format directives, all through the library's exported functions.
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+#include <CLI/CLI.hpp>
+
 #include "tools/orvane/cli.h"
 #include "tools/orvane/commands.h"
+#include "tools/orvane/data_folder.h"
 #include "tools/orvane/host.h"
 
 // The library composes the shared data folder as the application-data folder, this text and
 // "Orvane\", so the text begins and ends with a separator.
 extern "C" {
-__attribute__((visibility("default"))) char GszDefProfileDir[] = "\\Mireth\\";
+#ifdef _WIN32
+__declspec(dllexport)
+#else
+__attribute__((visibility("default")))
+#endif
+    char GszDefProfileDir[] = "\\Mireth\\";
 }
+#ifdef _WIN32
+// The library's code reads the text through an import pointer, as the DLL does from the host's
+// export table; linked in statically, the tool is its own host and provides that pointer.
+extern "C" char* const kProfileDirImport __asm__("__imp__GszDefProfileDir");
+char* const kProfileDirImport = GszDefProfileDir;
+#endif
 
 namespace {
 
-const tool::Command* const kCommands[] = {
-    &tool::kListCommand, &tool::kFindCommand,   &tool::kShowCommand, &tool::kGetCommand,
-    &tool::kSetCommand,  &tool::kFormatCommand, &tool::kScanCommand,
-};
+const char kFooter[] =
+    "The device files lie in the shared data folder: the application-data folder, then\n"
+    "\\Mireth\\Orvane\\. On Linux the application-data folder is --data-root DIR, else the\n"
+    "PROGRAMDATA environment variable when it holds an absolute path, else /var/lib. On\n"
+    "Windows it is the system's (C:\\ProgramData), and --data-root is not available.\n\n"
+    "Global options come before the command: orvane --data-root DIR find 12. An argument\n"
+    "that begins with - (other than a negative number) goes after a lone --.\n\n"
+    "Exit status: 0 success, 1 the request cannot be answered (no such device, file, key or\n"
+    "message, a refused write, a failed directive), 2 usage error.";
 
-void printOverview(std::FILE* out) {
-    std::fprintf(out, "usage: orvane [--data-root DIR] COMMAND [ARGS...]\n\n"
-                      "Commands:\n");
-    for (const tool::Command* c : kCommands)
-        std::fprintf(out, "  %-8s %s\n", c->name, c->summary);
-    std::fprintf(out,
-                 "\nOptions:\n"
-                 "  --data-root DIR  the machine-wide application-data folder (default: the\n"
-                 "                   PROGRAMDATA environment variable, else /var/lib); the\n"
-                 "                   device files lie in DIR%sOrvane\\\n"
-                 "  --help           this text; 'orvane COMMAND --help' explains a command\n"
-                 "\nAn argument that begins with -- goes after a lone --.\n"
-                 "\nExit status: 0 success, 1 failure (nothing found, missing file, failed\n"
-                 "directive), 2 usage error.\n",
-                 GszDefProfileDir);
+const char* const kGlobalOptions[] = {"--data-root", "--version", "--help", "-h"};
+
+bool IsGlobalOption(const std::string& word) {
+    for (const char* option : kGlobalOptions) {
+        const std::string name = option;
+        if (word == name || word.compare(0, name.size() + 1, name + "=") == 0)
+            return true;
+    }
+    return false;
 }
 
-// Points the library's application-data folder at dir: the Linux platform layer takes it
-// from PROGRAMDATA when that is an absolute path.
-void setDataRoot(const std::string& dir) {
-#ifdef _WIN32
-    (void)dir;
-    throw tool::UsageError("--data-root is not supported on Windows, where the folder is the "
-                           "system's");
-#else
-    if (dir.empty())
-        throw tool::UsageError("--data-root needs a folder");
-    std::error_code ec;
-    std::string absolute = std::filesystem::absolute(dir, ec).lexically_normal().string();
-    if (ec)
-        throw tool::UsageError("--data-root: cannot make an absolute path of " + dir);
-    while (absolute.size() > 1 && absolute.back() == '/')
-        absolute.pop_back();
-    if (!std::filesystem::is_directory(absolute, ec))
-        throw tool::Failure("--data-root: no such folder: " + dir);
-    setenv("PROGRAMDATA", absolute.c_str(), 1);
-#endif
+// The usage error for the words a command did not take.
+tool::UsageError ExtraWords(const std::string& command, const std::string& word) {
+    if (IsGlobalOption(word))
+        return tool::UsageError("the global option " + word + " goes before the command: orvane " +
+                                word.substr(0, word.find('=')) + " ... " + command + " ...");
+    if (word.size() > 1 && word[0] == '-')
+        return tool::UsageError("unknown option " + tool::Printable(word) + " (see orvane " +
+                                command + " --help; an argument that begins with - goes after --)");
+    return tool::UsageError("unexpected argument " + tool::Quoted(word) + " (see orvane " +
+                            command + " --help)");
 }
 
-int run(const std::vector<std::string>& words, std::string& context) {
-    size_t i = 0;
-    for (; i < words.size(); ++i) {
-        const std::string& w = words[i];
-        if (w == "--help" || w == "-h") {
-            printOverview(stdout);
-            return tool::kExitOk;
-        } else if (w == "--data-root" || w.compare(0, 12, "--data-root=") == 0) {
-            std::string dir;
-            if (w.size() > 11) {
-                dir = w.substr(12);
-            } else if (i + 1 < words.size()) {
-                dir = words[++i];
-            } else {
-                throw tool::UsageError("option --data-root needs a value");
-            }
-            setDataRoot(dir);
-        } else if (w.compare(0, 2, "--") == 0) {
-            throw tool::UsageError("unknown option " + w);
-        } else {
-            break;
-        }
-    }
-    if (i == words.size())
-        throw tool::UsageError("no command given (see orvane --help)");
-    for (const tool::Command* c : kCommands) {
-        if (words[i] == c->name) {
-            context = c->name;
-            return c->run(std::vector<std::string>(words.begin() + i + 1, words.end()));
-        }
-    }
-    throw tool::UsageError("unknown command '" + words[i] + "' (see orvane --help)");
+void Report(const std::string& context, const char* what) {
+    std::fprintf(stderr, "orvane: %s%s%s\n", context.c_str(), context.empty() ? "" : ": ", what);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> words(argv + 1, argv + argc);
+#ifdef _WIN32
+    // The bytes as written: 'orvane format' output and device texts get no CR added.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
+    CLI::App app{"Looks into device-information files and tries the text conversions of the "
+                 "orvane library.",
+                 "orvane"};
+    // Paths such as /tmp/a.ini are arguments on every platform, never /option.
+    app.allow_windows_style_options(false);
+    app.set_version_flag("--version", "orvane " ORVANE_VERSION, "Print the version and exit");
+    std::string dataRoot;
+    app.add_option("--data-root", dataRoot,
+                   "The application-data folder (Linux only); the device files lie in "
+                   "DIR/Mireth/Orvane/")
+        ->type_name("DIR")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.allow_extras();
+    app.require_subcommand(0, 1);
+    app.footer(kFooter);
+    const std::vector<tool::Command> commands = {
+        tool::AddListCommand(app), tool::AddFindCommand(app), tool::AddShowCommand(app),
+        tool::AddGetCommand(app),  tool::AddSetCommand(app),  tool::AddFormatCommand(app),
+        tool::AddScanCommand(app),
+    };
+
     std::string context;
-    int status = tool::kExitFailure;
+    int status = tool::kExitOk;
     try {
-        status = run(words, context);
-    } catch (const tool::UsageError& e) {
-        std::fprintf(stderr, "orvane: %s%s%s\n", context.c_str(), context.empty() ? "" : ": ",
-                     e.what());
+        try {
+            app.parse(argc, argv);
+        } catch (const CLI::ParseError& e) {
+            if (!app.get_subcommands().empty())
+                context = app.get_subcommands().front()->get_name();
+            throw;
+        }
+        if (!app.remaining().empty()) {
+            const std::string word = app.remaining().front();
+            if (word.size() > 1 && word[0] == '-')
+                throw tool::UsageError("unknown option " + tool::Printable(word) +
+                                       " (see orvane --help)");
+            throw tool::UsageError("unknown command " + tool::Quoted(word) +
+                                   " (see orvane --help)");
+        }
+        const tool::Command* chosen = nullptr;
+        for (const tool::Command& c : commands)
+            if (c.app->parsed())
+                chosen = &c;
+        if (!chosen)
+            throw tool::UsageError("no command given (see orvane --help)");
+        context = chosen->app->get_name();
+        if (!chosen->app->remaining().empty())
+            throw ExtraWords(context, chosen->app->remaining().front());
+        if (app.count("--data-root"))
+            tool::SetDataRoot(dataRoot);
+        chosen->run();
+    } catch (const CLI::Success& e) {
+        // --help and --version.
+        status = app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        Report(context, e.what());
         status = tool::kExitUsage;
-    } catch (const tool::Failure& e) {
-        std::fprintf(stderr, "orvane: %s%s%s\n", context.c_str(), context.empty() ? "" : ": ",
-                     e.what());
-        status = tool::kExitFailure;
+    } catch (const tool::UsageError& e) {
+        Report(context, e.what());
+        status = tool::kExitUsage;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "orvane: %s%s%s\n", context.c_str(), context.empty() ? "" : ": ",
-                     e.what());
+        Report(context, e.what());
         status = tool::kExitFailure;
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -3,12 +3,14 @@
 // destination of the type it writes.
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tools/orvane/cli.h"
 #include "tools/orvane/commands.h"
 #include "tools/orvane/escapes.h"
+#include "tools/orvane/json_text.h"
 #include "text/ltext.h"
 
 namespace tool {
@@ -120,38 +122,48 @@ void* destination(Field& field) {
     }
 }
 
-std::string shown(const Field& field, size_t inputLength) {
+// The bytes a text or character field holds.
+std::string StoredText(const Field& field, size_t inputLength) {
+    if (field.kind == Kind::Text)
+        return field.chars.data();
+    // A counted character field holds exactly width characters (1 when none is given).
+    size_t n = field.width > 0 ? static_cast<size_t>(field.width) : 1;
+    if (n > inputLength)
+        n = inputLength;
+    return std::string(field.chars.data(), n);
+}
+
+std::string Shown(const Field& field, size_t inputLength) {
     char text[64];
     switch (field.kind) {
     case Kind::Int:
         return std::to_string(field.intValue);
     case Kind::Float:
-        return floatText(field.floatValue);
+        return FloatText(field.floatValue);
     case Kind::Double:
         std::snprintf(text, sizeof text, "%.17g", field.doubleValue);
         return text;
-    case Kind::Text:
-        return quoted(field.chars.data());
-    default: {
-        // A counted character field holds exactly width characters (1 when none is given).
-        size_t n = field.width > 0 ? static_cast<size_t>(field.width) : 1;
-        if (n > inputLength)
-            n = inputLength;
-        return quoted(std::string(field.chars.data(), n));
-    }
+    default:
+        return Quoted(StoredText(field, inputLength));
     }
 }
 
-int run(const std::vector<std::string>& words) {
-    const Arguments args = parseArguments(words, {});
-    if (args.help) {
-        printHelp(kScanCommand);
-        return kExitOk;
+Json JsonValue(const Field& field, size_t inputLength) {
+    switch (field.kind) {
+    case Kind::Int:
+        return field.intValue;
+    case Kind::Float:
+        return FloatAsDouble(field.floatValue);
+    case Kind::Double:
+        return field.doubleValue;
+    default:
+        return JsonText(StoredText(field, inputLength));
     }
-    if (args.positional.size() != 2)
-        throw UsageError("expected INPUT FORMAT (see orvane scan --help)");
-    const std::string input = unescape(args.positional[0], "the input");
-    const std::string format = unescape(args.positional[1], "the format");
+}
+
+void Run(const std::string& inputArgument, const std::string& formatArgument, bool json) {
+    const std::string input = unescape(inputArgument, "the input");
+    const std::string format = unescape(formatArgument, "the format");
     std::vector<Field> fields = plan(format, input.size());
 
     void* d[kMaxFields] = {};
@@ -161,32 +173,47 @@ int run(const std::vector<std::string>& words) {
         lsscanf(input.c_str(), format.c_str(), d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], d[8],
                 d[9], d[10], d[11], d[12], d[13], d[14], d[15], d[16], d[17], d[18], d[19], d[20],
                 d[21], d[22], d[23], d[24], d[25], d[26], d[27], d[28], d[29], d[30], d[31]);
+    if (result > 0 && static_cast<size_t>(result) > fields.size())
+        throw Failure("lsscanf counted more fields than the format has");
+    const int32_t stored = result > 0 ? result : 0;
+    if (json) {
+        Json list = Json::array();
+        for (int32_t k = 0; k < stored; ++k)
+            list.push_back({{"directive", JsonText(fields[k].directive)},
+                            {"value", JsonValue(fields[k], input.size())}});
+        PrintJson({{"result", result}, {"fields", list}});
+        return;
+    }
     if (result < 0) {
         std::printf("result: %d (the input ended before the first field)\n",
                     static_cast<int>(result));
-        return kExitOk;
+        return;
     }
     std::printf("result: %d\n", static_cast<int>(result));
-    if (static_cast<size_t>(result) > fields.size())
-        throw Failure("lsscanf counted more fields than the format has");
-    for (int32_t k = 0; k < result; ++k)
-        std::printf("%d %s: %s\n", static_cast<int>(k + 1), fields[k].directive.c_str(),
-                    shown(fields[k], input.size()).c_str());
-    return kExitOk;
+    for (int32_t k = 0; k < stored; ++k)
+        std::printf("%d %s: %s\n", static_cast<int>(k + 1), Printable(fields[k].directive).c_str(),
+                    Shown(fields[k], input.size()).c_str());
 }
 
 } // namespace
 
-const Command kScanCommand = {
-    "scan",
-    "scan INPUT FORMAT",
-    "Reads INPUT with lsscanf and shows what it stored.",
-    "\nPrints the result (the number of fields stored, or -1 when the input ended before\n"
-    "the first field), then each stored field: its number, its directive and its value\n"
-    "(texts in quotes, with escapes for unusual bytes). Both INPUT and FORMAT know the\n"
-    "escapes of 'orvane format', so \\t, \\n and \\xFF can be given. At most 32 storing\n"
-    "directives.\n",
-    run,
-};
+Command AddScanCommand(CLI::App& tool) {
+    auto input = std::make_shared<std::string>();
+    auto format = std::make_shared<std::string>();
+    auto json = std::make_shared<bool>(false);
+    CLI::App* c = NewCommand(
+        tool, "scan", "Reads INPUT with lsscanf and shows what it stored.",
+        "Prints the result (the number of fields stored, or -1 when the input ended before\n"
+        "the first field), then each stored field: its number, its directive and its value\n"
+        "(texts in quotes, with escapes for unusual bytes). Both INPUT and FORMAT know the\n"
+        "escapes of 'orvane format', so \\t, \\n and \\xFF can be given. At most 32 storing\n"
+        "directives.\n\n"
+        "--json: an object with \"result\" and \"fields\", each with its \"directive\" and\n"
+        "\"value\" (a number, or a text: UTF-8, bytes that are not UTF-8 read as Windows-1252).");
+    c->add_option("INPUT", *input, "The text to read")->required();
+    c->add_option("FORMAT", *format, "The lsscanf format")->required();
+    c->add_flag("--json", *json, "One JSON object instead of lines");
+    return {c, [input, format, json] { Run(*input, *format, *json); }};
+}
 
 } // namespace tool

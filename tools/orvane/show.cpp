@@ -1,18 +1,31 @@
 // orvane show: everything the fixed queries say about one device.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "device_info/device_info.h"
 #include "tools/orvane/cli.h"
 #include "tools/orvane/commands.h"
-#include "device_info/device_info.h"
+#include "tools/orvane/file_check.h"
+#include "tools/orvane/json_text.h"
 #include "tools/orvane/lookup.h"
+#include "tools/orvane/message.h"
 
 namespace tool {
 namespace {
 
 // A file may claim any number of ranges; beyond this many the table says how many it left out.
 constexpr int32_t kRangesShown = 1000;
+
+struct Options {
+    std::string device;
+    std::string messageName;
+    std::string fallback;
+    bool json = false;
+    bool withMessage = false;
+    bool withDefault = false;
+};
 
 struct Device {
     std::string path;
@@ -22,12 +35,10 @@ struct Device {
     float maxCurrent = 0;
     float maxVoltage = 0;
     std::vector<float> maxFrequency; // of ranges 0, 1, ...
-    bool withMessage = false;
-    std::string messageName;
     std::string message;
 };
 
-Device query(const std::string& path, const std::string* messageName) {
+Device Query(const std::string& path) {
     Device d;
     d.path = path;
     char name[128];
@@ -42,29 +53,21 @@ Device query(const std::string& path, const std::string* messageName) {
         OrvaneMaxFreq(path.c_str(), r, &f);
         d.maxFrequency.push_back(f);
     }
-    if (messageName) {
-        // The library joins at most ORVANE_MESSAGE_MAX_LINES lines of at most 256 bytes each.
-        std::vector<char> text(static_cast<size_t>(ORVANE_MESSAGE_MAX_LINES) * 256 + 1);
-        OrvaneMessage(path.c_str(), messageName->c_str(), text.data());
-        d.withMessage = true;
-        d.messageName = *messageName;
-        d.message = text.data();
-    }
     return d;
 }
 
-void printTable(const Device& d) {
-    std::printf("Path:         %s\n", d.path.c_str());
-    std::printf("Name:         %s\n", d.name.c_str());
+void PrintTable(const Device& d, const Options& o) {
+    std::printf("Path:         %s\n", Printable(NativePath(d.path)).c_str());
+    std::printf("Name:         %s\n", Printable(d.name).c_str());
     std::printf("Type:         %d\n", static_cast<int>(d.type));
-    std::printf("Max current:  %s\n", floatText(d.maxCurrent).c_str());
-    std::printf("Max voltage:  %s\n", floatText(d.maxVoltage).c_str());
+    std::printf("Max current:  %s\n", FloatText(d.maxCurrent).c_str());
+    std::printf("Max voltage:  %s\n", FloatText(d.maxVoltage).c_str());
     std::printf("Ranges:       %d\n", static_cast<int>(d.ranges));
     if (!d.maxFrequency.empty()) {
         std::vector<std::string> freq;
         size_t width = 13; // "Max frequency"
         for (float f : d.maxFrequency) {
-            freq.push_back(floatText(f));
+            freq.push_back(FloatText(f));
             if (freq.back().size() > width)
                 width = freq.back().size();
         }
@@ -74,13 +77,13 @@ void printTable(const Device& d) {
         if (d.ranges > kRangesShown)
             std::printf("(%d more ranges not shown)\n", static_cast<int>(d.ranges - kRangesShown));
     }
-    if (d.withMessage) {
-        std::printf("\nMessage %s:\n", d.messageName.c_str());
+    if (o.withMessage) {
+        std::printf("\nMessage %s:\n", Printable(o.messageName).c_str());
         size_t start = 0;
         if (!d.message.empty()) {
             for (;;) {
                 const size_t end = d.message.find('\n', start);
-                std::printf("  %s\n", d.message.substr(start, end - start).c_str());
+                std::printf("  %s\n", Printable(d.message.substr(start, end - start)).c_str());
                 if (end == std::string::npos)
                     break;
                 start = end + 1;
@@ -89,62 +92,78 @@ void printTable(const Device& d) {
     }
 }
 
-void printJson(const Device& d) {
-    std::string out = "{\n";
-    out += "  \"path\": " + jsonString(d.path) + ",\n";
-    out += "  \"name\": " + jsonString(d.name) + ",\n";
-    out += "  \"type\": " + std::to_string(d.type) + ",\n";
-    out += "  \"maxCurrent\": " + floatText(d.maxCurrent) + ",\n";
-    out += "  \"maxVoltage\": " + floatText(d.maxVoltage) + ",\n";
-    out += "  \"numberOfRanges\": " + std::to_string(d.ranges) + ",\n";
-    out += "  \"rangeMaxFrequency\": [";
-    for (size_t r = 0; r < d.maxFrequency.size(); ++r)
-        out += (r ? ", " : "") + floatText(d.maxFrequency[r]);
-    out += "]";
+void PrintJsonObject(const Device& d, const Options& o) {
+    Json frequencies = Json::array();
+    for (float f : d.maxFrequency)
+        frequencies.push_back(FloatAsDouble(f));
+    Json out = {{"path", JsonText(NativePath(d.path))},
+                {"libraryPath", JsonText(d.path)},
+                {"name", JsonText(d.name)},
+                {"type", d.type},
+                {"maxCurrent", FloatAsDouble(d.maxCurrent)},
+                {"maxVoltage", FloatAsDouble(d.maxVoltage)},
+                {"numberOfRanges", d.ranges},
+                {"rangeMaxFrequency", frequencies}};
     if (d.ranges > kRangesShown)
-        out += ",\n  \"rangesNotShown\": " + std::to_string(d.ranges - kRangesShown);
-    if (d.withMessage) {
-        out += ",\n  \"message\": {\"name\": " + jsonString(d.messageName) +
-               ", \"text\": " + jsonString(d.message) + "}";
-    }
-    out += "\n}\n";
-    std::fputs(out.c_str(), stdout);
+        out["rangesNotShown"] = d.ranges - kRangesShown;
+    if (o.withMessage)
+        out["message"] = {{"name", JsonText(o.messageName)}, {"text", JsonText(d.message)}};
+    PrintJson(out);
 }
 
-int run(const std::vector<std::string>& words) {
-    const Arguments args = parseArguments(words, {{"--message"}, {"--json"}});
-    if (args.help) {
-        printHelp(kShowCommand);
-        return kExitOk;
-    }
-    if (args.positional.size() != 1)
-        throw UsageError("expected one identifier or path (see orvane show --help)");
-    const std::string* message = args.value("--message");
-    if (message && message->size() > ORVANE_MESSAGE_NAME_MAX)
+void Run(const Options& o) {
+    if (o.withMessage && o.messageName.size() > ORVANE_MESSAGE_NAME_MAX)
         throw UsageError("message names are at most " + std::to_string(ORVANE_MESSAGE_NAME_MAX) +
                          " characters");
-    const Device d = query(resolveDevice(args.positional[0]), message);
-    if (args.has("--json"))
-        printJson(d);
+    if (o.withDefault && !o.withMessage)
+        throw UsageError("--default goes with --message");
+    const std::string path = ResolveDevice(o.device);
+    WarnUnlessDeviceFile(path);
+    Device d = Query(path);
+    if (o.withMessage) {
+        if (!ReadMessage(path, o.messageName, d.message)) {
+            if (!o.withDefault)
+                throw Failure("no message " + Quoted(o.messageName) + " in " +
+                              Printable(NativePath(path)) + " (no key " + Printable(o.messageName) +
+                              "StringCount in [DeviceStrings])");
+            d.message = o.fallback;
+        }
+    }
+    if (o.json)
+        PrintJsonObject(d, o);
     else
-        printTable(d);
-    return kExitOk;
+        PrintTable(d, o);
 }
 
 } // namespace
 
-const Command kShowCommand = {
-    "show",
-    "show ID|PATH [--json] [--message NAME]",
-    "Shows a device's name, type, ranges, maximum current and voltage.",
-    "\nID is a device identifier (the file is found as 'orvane find' finds it); anything\n"
-    "else is the path of a device-information file (write ./12 for a file named 12).\n"
-    "The table lists ranges 0 to NumIRanges-1 with the maximum frequency of each.\n\n"
-    "  --json          one JSON object instead of the table (bytes above 0x7F are taken\n"
-    "                  as Latin-1 characters; at most 1000 ranges, rangesNotShown counts\n"
-    "                  the rest)\n"
-    "  --message NAME  also the message NAME, its lines joined by line feeds\n",
-    run,
-};
+Command AddShowCommand(CLI::App& tool) {
+    auto o = std::make_shared<Options>();
+    CLI::App* c = NewCommand(
+        tool, "show", "Shows a device's name, type, ranges, maximum current and voltage.",
+        "ID is a device identifier (the file is found as 'orvane find' finds it); anything\n"
+        "else is the path of a device-information file (write ./12 for a file named 12).\n"
+        "The table lists ranges 0 to NumIRanges-1 with the maximum frequency of each (at\n"
+        "most 1000; the rest are counted). Control bytes of the file's texts are shown as\n"
+        "\\xHH. A file that is not text, or in which no key of [DeviceInfo] is found, gets a\n"
+        "warning: what is shown are the defaults.\n\n"
+        "--message NAME: also the message NAME, its lines joined by line feeds; exit status 1\n"
+        "when the file has no such message (no NAMEStringCount), unless --default gives the\n"
+        "text to show instead.\n\n"
+        "--json: one object; texts are UTF-8, bytes that are not UTF-8 read as Windows-1252;\n"
+        "\"rangesNotShown\" counts the ranges beyond 1000.");
+    c->add_option("ID|PATH", o->device, "A device identifier or the path of a device file")
+        ->required();
+    c->add_flag("--json", o->json, "One JSON object instead of the table");
+    c->add_option("--message", o->messageName, "Also the message NAME")->type_name("NAME");
+    c->add_option("--default", o->fallback, "The message text when the file has none")
+        ->type_name("TEXT");
+    return {c, [o, c] {
+                Options given = *o;
+                given.withMessage = c->count("--message") > 0;
+                given.withDefault = c->count("--default") > 0;
+                Run(given);
+            }};
+}
 
 } // namespace tool

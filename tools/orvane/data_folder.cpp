@@ -1,0 +1,109 @@
+#include "tools/orvane/data_folder.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#include <shlobj.h>
+#endif
+
+#include "device_info/device_info.h"
+#include "tools/orvane/cli.h"
+#include "tools/orvane/host.h"
+
+namespace tool {
+namespace {
+
+// Room for one entry: a folder of up to 260 characters and a found name of up to 259.
+constexpr int32_t kStride = 528;
+constexpr int32_t kFirstCapacity = 256;
+constexpr int32_t kMaxCapacity = 1 << 20;
+
+#ifndef _WIN32
+bool dataRootGiven = false;
+#endif
+
+// The profile directory text with the platform's separators.
+std::string ProfileFolderPart() {
+    return NativePath(std::string(GszDefProfileDir) + "Orvane\\");
+}
+
+} // namespace
+
+void SetDataRoot(const std::string& dir) {
+#ifdef _WIN32
+    (void)dir;
+    throw UsageError("--data-root is for Linux only: on Windows the application-data folder is "
+                     "the system's (C:\\ProgramData)");
+#else
+    if (dir.empty())
+        throw UsageError("--data-root needs a folder");
+    std::error_code ec;
+    std::string absolute = std::filesystem::absolute(dir, ec).lexically_normal().string();
+    if (ec)
+        throw UsageError("--data-root: cannot make an absolute path of " + Printable(dir));
+    while (absolute.size() > 1 && absolute.back() == '/')
+        absolute.pop_back();
+    if (!std::filesystem::is_directory(absolute, ec))
+        throw Failure("--data-root: no such folder: " + Printable(dir));
+    setenv("PROGRAMDATA", absolute.c_str(), 1);
+    dataRootGiven = true;
+#endif
+}
+
+SharedFolder SharedDataFolder() {
+#ifdef _WIN32
+    char base[MAX_PATH + 1] = "";
+    const HRESULT result =
+        SHGetFolderPathA(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, base);
+    if (result != S_OK)
+        throw Failure("the application-data folder is not available (status " +
+                      StatusText(static_cast<uint32_t>(result)) + ")");
+    return {base + ProfileFolderPart(), "the system's application-data folder"};
+#else
+    const char* variable = std::getenv("PROGRAMDATA");
+    if (dataRootGiven)
+        return {std::string(variable) + ProfileFolderPart(), "--data-root"};
+    if (variable && variable[0] == '/')
+        return {std::string(variable) + ProfileFolderPart(), "PROGRAMDATA"};
+    static bool noted = false;
+    if (variable && !noted) {
+        Note("PROGRAMDATA=" + Printable(variable) +
+             " is not an absolute path and is ignored: the application-data folder is /var/lib");
+        noted = true;
+    }
+    return {"/var/lib" + ProfileFolderPart(), variable ? "/var/lib, PROGRAMDATA being relative"
+                                                       : "/var/lib, PROGRAMDATA being unset"};
+#endif
+}
+
+std::vector<std::string> ListFolder(const std::string& folder, const std::string& pattern) {
+    // The library fills at most the capacity it is given: ask again with more room until the
+    // list is no longer full.
+    for (int32_t capacity = kFirstCapacity;; capacity *= 2) {
+        std::vector<char> block(static_cast<size_t>(capacity) * kStride, '\0');
+        char* start = block.data();
+        int32_t count = capacity;
+        const OrvaneStatus status =
+            ReadOrvaneDirectory(folder.c_str(), pattern.c_str(), &start, kStride, &count);
+        if (status != ORVANE_OK)
+            throw Failure("the shared data folder is not available (status " + StatusText(status) +
+                          ")");
+        if (count < capacity || capacity >= kMaxCapacity) {
+            std::vector<std::string> paths;
+            for (int32_t k = 0; k < count; ++k)
+                paths.emplace_back(block.data() + static_cast<size_t>(k) * kStride);
+            return paths;
+        }
+    }
+}
+
+bool IsFolder(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(NativePath(path), ec);
+}
+
+} // namespace tool

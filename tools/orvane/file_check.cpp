@@ -1,0 +1,64 @@
+#include "tools/orvane/file_check.h"
+
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "tools/orvane/cli.h"
+#include "tools/orvane/stored_value.h"
+
+namespace tool {
+namespace {
+
+constexpr size_t kBytesLooked = 64 * 1024;
+const char kEmpty[] = "it is empty";
+
+bool IsTextByte(unsigned char c) {
+    return c >= 0x20 || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == 0x1A;
+}
+
+// True when the library finds at least one key of [DeviceInfo].
+bool HasDeviceInfoKey(const std::string& path) {
+    for (const char* key :
+         {"DeviceName", "Type", "NumIRanges", "MaxCurrent", "MaxVoltage", "DeviceID"})
+        if (StoredValue(path, "DeviceInfo", key))
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::string NotTextReason(const std::string& path) {
+    std::ifstream file(NativePath(path), std::ios::binary);
+    if (!file)
+        return "";
+    std::vector<char> bytes(kBytesLooked);
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const size_t n = static_cast<size_t>(file.gcount());
+    if (n == 0)
+        return kEmpty;
+    const auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    if (n >= 2 && ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF)))
+        return "it is UTF-16 text, which the profile functions read as 8-bit bytes";
+    for (size_t i = 0; i < n; ++i) {
+        if (!IsTextByte(at(i))) {
+            char what[96];
+            std::snprintf(what, sizeof what, "it holds the byte 0x%02X at offset %zu", at(i), i);
+            return what;
+        }
+    }
+    return "";
+}
+
+void WarnUnlessDeviceFile(const std::string& path) {
+    const std::string reason = NotTextReason(path);
+    if (reason == kEmpty)
+        Warn(Printable(NativePath(path)) + " is empty: the values are the defaults");
+    else if (!reason.empty())
+        Warn(Printable(NativePath(path)) + " is not a text file (" + reason + ")");
+    else if (!HasDeviceInfoKey(path))
+        Warn(Printable(NativePath(path)) +
+             " has no [DeviceInfo] section with any of its keys: the values are the defaults");
+}
+
+} // namespace tool

@@ -1,0 +1,22 @@
+// Whether a file the tool is given looks like a device-information file at all, so that a
+// wrong file does not pass for a device with every value at its default.
+#ifndef ORVANE_TOOL_FILE_CHECK_H
+#define ORVANE_TOOL_FILE_CHECK_H
+
+#include <string>
+
+namespace tool {
+
+// Why the file is not text ("it is empty", "it is UTF-16 text", "it holds the byte 0x00 at
+// offset 12"), from its first 64 KiB; the empty text for a text file or one that cannot be
+// read. Text is 8-bit: any byte but the control bytes other than tab, line ends, VT, FF and
+// Ctrl-Z.
+std::string NotTextReason(const std::string& path);
+
+// Warns on standard error when the file is not text, or when the library finds none of the
+// keys of [DeviceInfo] in it (so that what it shows are the defaults).
+void WarnUnlessDeviceFile(const std::string& path);
+
+} // namespace tool
+
+#endif

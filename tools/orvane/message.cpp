@@ -1,0 +1,21 @@
+#include "tools/orvane/message.h"
+
+#include <vector>
+
+#include "device_info/device_info.h"
+#include "tools/orvane/stored_value.h"
+
+namespace tool {
+
+bool ReadMessage(const std::string& path, const std::string& name, std::string& text) {
+    text.clear();
+    if (!StoredValue(path, "DeviceStrings", name + "StringCount"))
+        return false;
+    // The library joins at most ORVANE_MESSAGE_MAX_LINES lines of at most 256 bytes each.
+    std::vector<char> joined(static_cast<size_t>(ORVANE_MESSAGE_MAX_LINES) * 256 + 1);
+    OrvaneMessage(path.c_str(), name.c_str(), joined.data());
+    text = joined.data();
+    return true;
+}
+
+} // namespace tool
