@@ -255,6 +255,28 @@ TEST(DeviceInfo, MessageCountIsBounded) {
     }
 }
 
+// A null key or section gives the platform's list of key or section names, each followed by a
+// NUL and the list by one more, cut to the value buffer of 256 bytes.
+TEST(DeviceInfo, ValueListsNamesForANullKeyOrSection) {
+    TempDir dir;
+    std::string file = "[DeviceInfo]\r\nDeviceName=A\r\nType=3\r\n";
+    std::string ranges;
+    for (int i = 0; i < 40; ++i) {
+        file += "[IRange" + std::to_string(i) + "]\r\nRangeMaxFreq=1\r\n";
+        ranges += "IRange" + std::to_string(i) + std::string(1, '\0');
+    }
+    const std::string path = dir.write("list.ini", file);
+    Guarded keys(256);
+    EXPECT_EQ(OrvaneValue(path.c_str(), "DeviceInfo", nullptr, "d", keys.Data()), ORVANE_OK);
+    EXPECT_EQ(std::string(keys.Data(), 17), std::string("DeviceName\0Type\0\0", 17));
+    Guarded sections(256);
+    EXPECT_EQ(OrvaneValue(path.c_str(), nullptr, "K", "d", sections.Data()), ORVANE_OK);
+    const std::string all = std::string("DeviceInfo\0", 11) + ranges;
+    EXPECT_EQ(std::string(sections.Data(), 254), all.substr(0, 254));
+    EXPECT_EQ(sections.Data()[254], '\0');
+    EXPECT_TRUE(sections.GuardIntact());
+}
+
 TEST(DeviceInfo, SetValueWritesAndAlwaysReturnsZero) {
     TempDir dir;
     const std::string path = dir.write("set.ini", "[DeviceInfo]\r\nDeviceName=Old\r\n");

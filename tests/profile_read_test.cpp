@@ -219,6 +219,135 @@ TEST(ProfileRead, BinaryGarbage) {
     }
 }
 
+// A null section lists the section names, a null key the key names of a section: each name
+// followed by a NUL, the list by one more. The bytes are what the platform gives (Windows; Wine
+// 8.0 leaves the last byte of a cut list alone, so that byte is checked on Linux only).
+struct ListCase {
+    const char* what;
+    std::string file;
+    const char* section;
+    const char* key;
+    const char* defaultText;
+    DWORD capacity;
+    DWORD result;
+    std::string bytes; // from the start of the buffer; the rest stays untouched
+};
+
+void CheckList(const std::string& path, const ListCase& c) {
+    std::string buffer(c.capacity + 16, '#');
+    const DWORD n = GetPrivateProfileStringA(c.section, c.key, c.defaultText, &buffer[0],
+                                             c.capacity, path.c_str());
+    EXPECT_EQ(n, c.result) << c.what;
+    size_t checked = c.bytes.size();
+#ifdef _WIN32
+    if (checked == c.capacity)
+        --checked;
+#endif
+    EXPECT_EQ(buffer.substr(0, checked), c.bytes.substr(0, checked)) << c.what;
+    EXPECT_EQ(buffer.substr(c.capacity), std::string(16, '#')) << c.what << ": past the capacity";
+#ifndef _WIN32
+    EXPECT_EQ(buffer.find_first_not_of('#', c.bytes.size()), std::string::npos)
+        << c.what << ": past the list";
+#endif
+}
+
+TEST(ProfileRead, NameLists) {
+    const std::string three = "[ section1 ]\r\n[section2]\r\n[section3]\r\n";
+    const std::string keys = "[s]\r\nname1=val1\r\nname2=\r\nname3\r\nname4=val4\r\n";
+    const std::string rules = "X=1\r\n[S]\r\nA=1\r\n;B=2\r\n C\r\n=v\r\n a  = 2\r\nA=3\r\n #D=4\r\n"
+                              " [E=5\r\n[F\r\n ;G=1\r\n\"q\"=1\r\n[X]\r\nH=1\r\n[s]\r\nI=1\r\n";
+    const ListCase cases[] = {
+        // Sections: in file order, trimmed, duplicates kept; an empty header is not listed, nor
+        // are the lines before the first header.
+        {"sections", three, nullptr, "x", "d", 29, 27, "section1\0section2\0section3\0\0"s},
+        {"sections, exactly the list's size", three, nullptr, "x", "d", 28, 26,
+         "section1\0section2\0section3\0\0"s},
+        {"sections cut", three, nullptr, "x", "d", 27, 25, "section1\0section2\0section\0\0"s},
+        {"cut after a NUL", three, nullptr, "x", "d", 11, 9, "section1\0\0\0"s},
+        {"cut before a NUL", three, nullptr, "x", "d", 10, 8, "section1\0\0"s},
+        {"sections in 2 bytes", three, nullptr, "x", "d", 2, 0, "\0\0"s},
+        {"sections in 1 byte", three, nullptr, "x", "d", 1, 0, "\0"s},
+        {"duplicates, empty header", "X=1\r\n[S1]\r\n[ s2 ] x\r\n[S1]\r\n[]\r\n[T\r\n[U]\r\n",
+         nullptr, "x", "d", 100, 11, "S1\0s2\0S1\0U\0\0"s},
+        {"null key too", three, nullptr, nullptr, "d", 100, 27,
+         "section1\0section2\0section3\0\0"s},
+        {"byte order mark", "\xEF\xBB\xBF[B]\r\nk=1\r\n", nullptr, "x", "d", 100, 2, "B\0\0"s},
+        // No section at all: one NUL and never the default.
+        {"no sections", "A=1\r\n", nullptr, "x", "d", 100, 0, "\0"s},
+        {"empty file", "", nullptr, "x", "d", 100, 0, "\0"s},
+        // Keys of the first section of the name, in file order, duplicates kept, trimmed; lines
+        // without '=' and lines that begin with ';' are not listed; "=v" lists the empty name.
+        {"keys", keys, "s", nullptr, "d", 100, 18, "name1\0name2\0name4\0\0"s},
+        {"key rules", rules, "S", nullptr, "d", 100, 17, "A\0\0a\0A\0#D\0[E\0\"q\"\0\0"s},
+        {"keys of the top lines", rules, "", nullptr, "d", 100, 2, "X\0\0"s},
+        {"keys of another section", rules, "x", nullptr, "d", 100, 2, "H\0\0"s},
+        {"keys, exactly the list's size", keys, "s", nullptr, "d", 19, 17,
+         "name1\0name2\0name4\0\0"s},
+        {"keys cut", keys, "s", nullptr, "d", 16, 14, "name1\0name2\0na\0\0"s},
+        {"keys in 3 bytes", keys, "s", nullptr, "d", 3, 1, "n\0\0"s},
+        // No keys to list: the default, as it is (trailing spaces kept), cut to the capacity;
+        // the section name is not trimmed.
+        {"missing section", keys, "t", nullptr, "d  ", 100, 3, "d  \0"s},
+        {"section named with blanks", keys, " s", nullptr, "dflt", 100, 4, "dflt\0"s},
+        {"section without keys", "[S]\r\nC\r\n;A=1\r\n[T]\r\n", "S", nullptr, "dflt", 100, 4,
+         "dflt\0"s},
+        {"empty section", "[S]\r\n[T]\r\n", "S", nullptr, nullptr, 100, 0, "\0"s},
+        {"keys in 2 bytes", keys, "s", nullptr, "dflt", 2, 1, "d\0"s},
+    };
+    TempDir dir;
+    for (const ListCase& c : cases)
+        CheckList(dir.write("list.ini", c.file), c);
+    CheckList(dir.file("none.ini"),
+              {"missing file, sections", "", nullptr, "x", "d", 10, 0, "\0"s});
+    CheckList(dir.file("none.ini"), {"missing file, keys", "", "s", nullptr, "d ", 10, 2, "d \0"s});
+}
+
+// The cases of the platform's own conformance tests of GetPrivateProfileStringA, on their file
+// with CR LF and with CR line ends.
+TEST(ProfileRead, PlatformConformanceCases) {
+    for (const char* end : {"\r\n", "\r"}) {
+        std::string file;
+        for (const char* line :
+             {"[section1]", "name1=val1", "name2=\"val2\"", "name3", "name4=a", "[section2]"})
+            file += line + std::string(end);
+        const ListCase cases[] = {
+            {"section list", file, nullptr, "name1", "default", 260, 18, "section1\0section2\0\0"s},
+            {"section list cut", file, nullptr, "name1", "default", 16, 14, "section1\0secti\0\0"s},
+            {"key list", file, "section1", nullptr, "default", 260, 18, "name1\0name2\0name4\0\0"s},
+            {"key list cut", file, "section1", nullptr, "default", 16, 14, "name1\0name2\0na\0\0"s},
+            {"empty section name", file, "", "name1", "default", 260, 7, "default\0"s},
+            {"missing section", file, "notasection", "name1", "default", 260, 7, "default\0"s},
+            {"null default", file, "", "name1", nullptr, 260, 0, "\0"s},
+            {"empty default", file, "", "name1", "", 260, 0, "\0"s},
+            {"default's trailing blanks", file, "", "name1", "default  ", 260, 7, "default\0"s},
+            {"default's inner blanks", file, "", "name1", "one two  ", 260, 7, "one two\0"s},
+            {"empty key name", file, "section1", "", "default", 260, 7, "default\0"s},
+            {"missing key", file, "section1", "notakey", "default", 260, 7, "default\0"s},
+            {"capacity of the value", file, "section1", "name1", "default", 4, 3, "val\0"s},
+            {"capacity beyond it", file, "section1", "name1", "default", 5, 4, "val1\0"s},
+            {"one character", file, "section1", "name4", "default", 260, 1, "a\0"s},
+            {"no room for it", file, "section1", "name4", "default", 1, 0, "\0"s},
+            {"quotes stripped", file, "section1", "name2", "default", 260, 4, "val2\0"s},
+            {"case of the key", file, "section1", "NaMe1", "default", 260, 4, "val1\0"s},
+            {"section without keys", file, "section2", "DoesntExist", "", 260, 0, "\0"s},
+            {"key without '='", file, "section1", "name3", "default", 260, 7, "default\0"s},
+        };
+        TempDir dir;
+        for (const ListCase& c : cases)
+            CheckList(dir.write("winetest.ini", c.file), c);
+        for (const char* path : {static_cast<const char*>(nullptr), "", "nonexistent"}) {
+            char buffer[16];
+            EXPECT_EQ(GetPrivateProfileStringA("section1", "name1", "default", buffer, 16, path),
+                      7u);
+            EXPECT_STREQ(buffer, "default");
+        }
+    }
+    TempDir dir;
+    const std::string path =
+        dir.write("s.ini", "[s]\r\nname1=val1\r\nname2=\r\nname3\r\nname4=val4\r\n=val_no_key\r\n");
+    CheckList(path, {"the empty key", "", "s", "", "", 100, 10, "val_no_key\0"s});
+}
+
 struct IntCase {
     std::string value;
     int32_t expected;
@@ -247,6 +376,11 @@ TEST(ProfileInt, Syntax) {
         {"0b2", 0},
         {"- 5", 0},
         {"0xfFz", 255},
+        {"4294967296", 0},
+        {"4294967297", 1},
+        {"-4294967297", -1},
+        {"42A94967297", 42},
+        {"B4294967297", 0},
         // Only 29 characters count.
         {std::string(28, '0') + "12", 1},
     };
@@ -257,6 +391,15 @@ TEST(ProfileInt, Syntax) {
                   c.expected)
             << c.value;
     }
+}
+
+// With a null key or section the text read is the list of names: its first name counts.
+TEST(ProfileInt, NullNamesReadTheFirstName) {
+    TempDir dir;
+    const std::string path = dir.write("int.ini", "[12]\r\n34=x\r\nB=2\r\n");
+    EXPECT_EQ(GetPrivateProfileIntA("12", nullptr, 7, path.c_str()), 34u);
+    EXPECT_EQ(GetPrivateProfileIntA(nullptr, "34", 7, path.c_str()), 12u);
+    EXPECT_EQ(GetPrivateProfileIntA("none", nullptr, 7, path.c_str()), 7u);
 }
 
 TEST(ProfileInt, EmptyTextGivesTheDefault) {
@@ -335,14 +478,6 @@ TEST(ProfileRead, HugeLine) {
     EXPECT_EQ(read_string(path, "S", "C", "d"), "d");
 }
 
-TEST(ProfileRead, NullNamesGiveAnEmptyList) {
-    TempDir dir;
-    const std::string path = dir.write("a.ini", "[S]\nA=1\n");
-    char buffer[8] = "xxxxxxx";
-    EXPECT_EQ(GetPrivateProfileStringA(nullptr, "A", "d", buffer, 8, path.c_str()), 0u);
-    EXPECT_EQ(buffer[0], '\0');
-    EXPECT_EQ(buffer[1], '\0');
-}
 #endif
 
 } // namespace

@@ -1,12 +1,11 @@
 // GetPrivateProfileIntA: the value text read as for strings (capacity 30, so quotes are
-// stripped and at most 29 characters count), then blanks up to the space, an optional sign, a
-// base prefix (0x, 0o, 0b) and digits, in arithmetic modulo 2^32.
+// stripped and at most 29 characters count; a null section or key reads the list of names, as
+// on the platform), then blanks up to the space, an optional sign, a base prefix (0x, 0o, 0b)
+// and digits, in arithmetic modulo 2^32.
 #include "platform/platform.h"
 #include "text/number_reader.h"
 
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR path) {
-    if (section == nullptr || key == nullptr)
-        return static_cast<UINT>(defaultValue);
     char text[30];
     GetPrivateProfileStringA(section, key, "", text, sizeof text, path);
     if (text[0] == '\0')

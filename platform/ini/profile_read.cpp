@@ -35,15 +35,15 @@ public:
             quote_ = c;
         } else if (is_blank(c)) {
             if (run_ == 0)
-                run_offset_ = offset;
+                runOffset_ = offset;
             if (run_ < sizeof held_)
                 held_[run_] = static_cast<char>(c);
             ++run_;
             ++count_;
             return;
         } else {
-            store_run();
-            const uint64_t at = index(count_);
+            StoreRun();
+            const uint64_t at = Index(count_);
             if (at < room_)
                 buffer_[at] = static_cast<char>(c);
         }
@@ -53,7 +53,7 @@ public:
     }
 
     // Terminates the text and returns its length.
-    DWORD finish() {
+    DWORD Finish() {
         uint64_t length;
         if (quote_ != 0 && kept_ >= 2 && last_ == quote_) {
             length = kept_ - 2;
@@ -76,13 +76,13 @@ public:
 
 private:
     // Where the value's byte number i is stored.
-    uint64_t index(uint64_t i) const { return quote_ != 0 ? i - 1 : i; }
+    uint64_t Index(uint64_t i) const { return quote_ != 0 ? i - 1 : i; }
 
     // The blanks just passed are inner ones after all.
-    void store_run() {
+    void StoreRun() {
         if (run_ == 0)
             return;
-        const uint64_t at = index(count_ - run_);
+        const uint64_t at = Index(count_ - run_);
         if (at < room_) {
             const uint64_t n = run_ < room_ - at ? run_ : room_ - at;
             if (run_ <= sizeof held_) {
@@ -91,7 +91,7 @@ private:
             } else {
                 for (uint64_t i = 0; i < n;) {
                     const ssize_t got = pread(fd_, buffer_ + at + i, static_cast<size_t>(n - i),
-                                              static_cast<off_t>(run_offset_ + i));
+                                              static_cast<off_t>(runOffset_ + i));
                     if (got <= 0)
                         break;
                     i += static_cast<uint64_t>(got);
@@ -107,14 +107,14 @@ private:
     uint64_t count_ = 0; // bytes received
     uint64_t kept_ = 0;  // bytes up to the last non-blank one
     uint64_t run_ = 0;   // blanks since then
-    uint64_t run_offset_ = 0;
+    uint64_t runOffset_ = 0;
     char held_[64];
     unsigned char quote_ = 0;
     unsigned char last_ = 0;
 };
 
 // The default: trailing spaces (only) removed, then the quote pair, then the capacity cut.
-DWORD copy_default(const char* text, char* buffer, DWORD capacity) {
+DWORD CopyDefault(const char* text, char* buffer, DWORD capacity) {
     if (text == nullptr)
         text = "";
     uint64_t length = 0;
@@ -140,7 +140,7 @@ class Lookup {
 public:
     enum Outcome { kAbsent, kValue, kNoValue };
 
-    explicit Lookup(bool starts_inside) : inside_(starts_inside) {}
+    explicit Lookup(bool startsInside) : inside_(startsInside) {}
 
     Outcome outcome = kAbsent;
     profile::LineScanner<Lookup>* scanner = nullptr;
@@ -166,29 +166,132 @@ private:
     bool inside_;
 };
 
+// Copies up to length bytes of the file from offset to out; returns how many arrived (fewer
+// only for a file that cannot be read at an offset, such as a FIFO).
+size_t CopyFromFile(int fd, uint64_t offset, size_t length, char* out) {
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t got = pread(fd, out + done, length - done, static_cast<off_t>(offset + done));
+        if (got <= 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    return done;
+}
+
+// Builds the platform's list of names in the caller's buffer as the file streams: the section
+// names, or the key names of the first section of the wanted name, each followed by a NUL, and
+// one more NUL after the last. The list fits when it leaves a byte spare (bytes up to
+// capacity - 2); otherwise bytes 0 to capacity - 3 receive its start, cut anywhere, and the
+// last two bytes are NULs. Names are copied from the file at the offsets the scanner reports,
+// so nothing beyond the list's last NUL is touched.
+class NameList {
+public:
+    enum Kind { kSections, kKeys };
+
+    NameList(Kind kind, int fd, char* buffer, DWORD capacity, bool startsInside)
+        : kind_(kind), fd_(fd), buffer_(buffer), capacity_(capacity), inside_(startsInside) {}
+
+    bool on_line(const profile::Line& line) {
+        if (line.blank)
+            return true;
+        if (kind_ == kSections) {
+            // An empty header names no section that could be listed.
+            return !line.header || line.nameEnd == line.nameStart || Append(line);
+        }
+        if (line.header) {
+            if (inside_)
+                return false; // the wanted section has ended
+            inside_ = line.header_match;
+            return true;
+        }
+        // A key needs a '='; a line that begins with ';' is no key of the list.
+        return !inside_ || !line.hasEquals || line.lead == ';' || Append(line);
+    }
+
+    // Terminates the list and returns its length without the last NUL.
+    DWORD Finish() {
+        if (!cut_)
+            buffer_[used_] = '\0';
+        return static_cast<DWORD>(used_);
+    }
+
+private:
+    // Adds the line's name; returns false once the list has been cut.
+    bool Append(const profile::Line& line) {
+        const uint64_t length = line.nameEnd - line.nameStart;
+        const uint64_t room = capacity_ >= 2 ? capacity_ - 2 : 0;
+        if (used_ + length + 1 <= room) {
+            used_ +=
+                CopyFromFile(fd_, line.nameStart, static_cast<size_t>(length), buffer_ + used_);
+            buffer_[used_++] = '\0';
+            return true;
+        }
+        used_ +=
+            CopyFromFile(fd_, line.nameStart, static_cast<size_t>(room - used_), buffer_ + used_);
+        buffer_[used_] = '\0';
+        if (capacity_ >= 2)
+            buffer_[used_ + 1] = '\0';
+        cut_ = true;
+        return false;
+    }
+
+    Kind kind_;
+    int fd_;
+    char* buffer_;
+    uint64_t capacity_;
+    bool inside_;
+    bool cut_ = false;
+    uint64_t used_ = 0; // bytes of the list so far
+};
+
+// With a null section the list of section names, with a null key that of the key names of the
+// section (named untrimmed, as on the platform). A list of keys that comes out empty gives the
+// default instead, copied as it is; a list of sections never does.
+DWORD ListNames(LPCSTR section, LPCSTR defaultText, LPSTR buffer, DWORD capacity, LPCSTR path) {
+    const NameList::Kind kind = section == nullptr ? NameList::kSections : NameList::kKeys;
+    DWORD length = 0;
+    const int fd = profile::OpenForReading(path);
+    if (fd >= 0) {
+        const profile::Name wantedSection =
+            kind == NameList::kKeys ? profile::untrimmed(section) : profile::Name{"", 0};
+        NameList list(kind, fd, buffer, capacity, wantedSection.length == 0);
+        profile::LineScanner<NameList> scanner(list, wantedSection, profile::Name{"", 0});
+        scanner.wantNames = true;
+        unsigned char chunk[profile::kChunkSize];
+        profile::FirstChunk first;
+        if (profile::ReadFirstChunk(fd, chunk, &first))
+            profile::ScanChunks(fd, chunk, first.length, first.rest, scanner);
+        close(fd);
+        length = list.Finish();
+    } else {
+        buffer[0] = '\0';
+    }
+    if (length > 0 || kind == NameList::kSections)
+        return length;
+    lstrcpynA(buffer, defaultText != nullptr ? defaultText : "",
+              capacity > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(capacity));
+    return static_cast<DWORD>(lstrlenA(buffer));
+}
+
 } // namespace
 
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer,
                                DWORD capacity, LPCSTR path) {
     if (buffer == nullptr || capacity == 0)
         return 0;
-    // Listing the names of sections or keys is not supported: the list is empty.
-    if (section == nullptr || key == nullptr) {
-        buffer[0] = '\0';
-        if (capacity > 1)
-            buffer[1] = '\0';
-        return 0;
-    }
+    if (section == nullptr || key == nullptr)
+        return ListNames(section, defaultText, buffer, capacity, path);
     const int fd = profile::OpenForReading(path);
     if (fd < 0)
-        return copy_default(defaultText, buffer, capacity);
+        return CopyDefault(defaultText, buffer, capacity);
 
-    const profile::Name wanted_section = profile::trimmed(section);
+    const profile::Name wantedSection = profile::trimmed(section);
     ResultText value(fd, buffer, capacity);
-    Lookup lookup(wanted_section.length == 0);
-    profile::LineScanner<Lookup> scanner(lookup, wanted_section, profile::trimmed(key));
+    Lookup lookup(wantedSection.length == 0);
+    profile::LineScanner<Lookup> scanner(lookup, wantedSection, profile::trimmed(key));
     lookup.scanner = &scanner;
-    scanner.want_keys = wanted_section.length == 0;
+    scanner.want_keys = wantedSection.length == 0;
     scanner.sink = &value;
     unsigned char chunk[profile::kChunkSize];
     profile::FirstChunk first;
@@ -197,6 +300,6 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, L
     close(fd);
 
     if (lookup.outcome == Lookup::kValue)
-        return value.finish();
-    return copy_default(defaultText, buffer, capacity);
+        return value.Finish();
+    return CopyDefault(defaultText, buffer, capacity);
 }

@@ -139,6 +139,13 @@ struct Line {
     bool header_match; // ... named like the wanted section
     bool key_match;    // not a header, and its key is the wanted one (only while keys are wanted)
     bool has_value;    // ... and it has a '='
+    // While the scanner's wantNames is set: the trimmed name of a header, or the trimmed key of
+    // any other line (up to its first '=' or its end), as offsets; whether that line has a '=';
+    // and the line's first non-blank byte.
+    uint64_t nameStart;
+    uint64_t nameEnd;
+    bool hasEquals;
+    unsigned char lead;
 };
 
 // Owner provides bool on_line(const Line&), returning false to stop the scan. It may change
@@ -156,6 +163,8 @@ public:
 
     bool want_keys = false;
     ValueSink* sink = nullptr;
+    // Every line reports where its name lies (Line::nameStart, nameEnd); for listing names.
+    bool wantNames = false;
 
     // Returns false once the owner has stopped the scan.
     bool feed(const unsigned char* data, size_t size) {
@@ -231,7 +240,8 @@ private:
 
     void begin_line(uint64_t start) {
         state_ = kStart;
-        line_ = Line{start, kOpen, kOpen, kOpen, kNoEnd, true, false, false, false, false};
+        line_ = Line{start, kOpen, kOpen, kOpen, kNoEnd, true,  false,
+                     false, false, false, 0,     0,      false, 0};
     }
 
     void start_content(unsigned char c) {
@@ -242,8 +252,14 @@ private:
         closed_ = false;
         header_candidate_ = false;
         section_.reset();
-        key_active_ = want_keys;
+        key_active_ = want_keys || wantNames;
         equals_ = false;
+        if (wantNames) {
+            line_.lead = c;
+            nameStart_ = kOpen;
+            // A '[' is part of a key, should no ']' follow.
+            lastNonBlank_ = bracket_ ? offset_ + 1 : offset_;
+        }
         value_lead_ = true;
         key_.reset();
         if (bracket_) {
@@ -256,6 +272,8 @@ private:
     }
 
     void content(unsigned char c) {
+        if (wantNames)
+            TrackName(c);
         if (bracket_) {
             if (c == ']') {
                 closed_ = true;
@@ -267,7 +285,10 @@ private:
             if (!equals_) {
                 if (c == '=') {
                     equals_ = true;
-                    if (key_.matches()) {
+                    if (wantNames) {
+                        // The key is complete and the value is of no interest.
+                        key_active_ = false;
+                    } else if (key_.matches()) {
                         if (sink != nullptr)
                             sink->begin();
                     } else {
@@ -277,7 +298,7 @@ private:
                     key_.feed(c);
                     // A key that can no longer match makes the rest of a plain line
                     // irrelevant (a '[' line still watches for its ']').
-                    if (key_.hopeless())
+                    if (key_.hopeless() && !wantNames)
                         key_active_ = false;
                 }
             } else if (!(value_lead_ && is_blank(c))) {
@@ -288,6 +309,21 @@ private:
         }
         if (!bracket_ && !key_active_)
             state_ = kSkip;
+    }
+
+    // Follows the bounds of the line's name, as the byte c after the first non-blank one
+    // arrives: a header's name runs from the first non-blank byte after its '[' to the last
+    // non-blank one before its last ']'; a key, from the line's first non-blank byte to the last
+    // non-blank one before its first '='.
+    void TrackName(unsigned char c) {
+        if (bracket_ && nameStart_ == kOpen && !is_blank(c))
+            nameStart_ = offset_;
+        if (bracket_ && c == ']')
+            headerEnd_ = lastNonBlank_;
+        if (c == '=' && !equals_)
+            nameEnd_ = lastNonBlank_;
+        if (!is_blank(c))
+            lastNonBlank_ = offset_ + 1;
     }
 
     // c is LF, CR or NUL.
@@ -313,6 +349,16 @@ private:
             line_.header_match = line_.header && header_candidate_;
             line_.key_match = !line_.header && key_active_ && (equals_ || key_.matches());
             line_.has_value = line_.key_match && equals_;
+            if (wantNames) {
+                line_.hasEquals = !line_.header && equals_;
+                if (line_.header) {
+                    line_.nameStart = nameStart_;
+                    line_.nameEnd = headerEnd_ > nameStart_ ? headerEnd_ : nameStart_;
+                } else {
+                    line_.nameStart = line_.first;
+                    line_.nameEnd = equals_ ? nameEnd_ : lastNonBlank_;
+                }
+            }
         }
         const bool go_on = owner_.on_line(line_);
         begin_line(next);
@@ -331,6 +377,10 @@ private:
     bool key_active_ = false;
     bool equals_ = false;
     bool value_lead_ = true;
+    uint64_t nameStart_ = 0;    // the header's name
+    uint64_t headerEnd_ = 0;    // ... and its end, as far as the line has come
+    uint64_t nameEnd_ = 0;      // the end of the key before the first '='
+    uint64_t lastNonBlank_ = 0; // just after the last non-blank byte so far
 };
 
 // Feeds a file to the scanner chunk by chunk, after skipping a UTF-8 byte order mark: first
