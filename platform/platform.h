@@ -51,6 +51,7 @@ typedef void* HWND;
 #define ERROR_INVALID_PARAMETER 87u
 #define ERROR_INVALID_NAME 123u
 #define ERROR_FILENAME_EXCED_RANGE 206u
+#define ERROR_DIRECTORY 267u
 
 #define S_OK 0
 #define E_OUTOFMEMORY static_cast<HRESULT>(0x8007000Eu)

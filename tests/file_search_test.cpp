@@ -1,6 +1,7 @@
-// The wildcard file search: sort order, matching, trailing dots and spaces, error codes, and
-// folders larger than one window of names. Expectations outside "#ifndef _WIN32" hold for the
-// platform's own functions too (the fixtures avoid names whose 8.3 short forms would match).
+// The wildcard file search: sort order, matching (the platform's own table of patterns among
+// it), error codes, and folders far larger than the search's own pool. Expectations outside
+// "#ifndef _WIN32" hold for the platform's own functions too, except rows flagged as answered
+// otherwise by Wine 8.0, where the Windows suite runs: it lacks the DOS wildcards.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,6 +42,32 @@ std::string in(const TempDir& dir, const std::string& pattern) {
 
 using Names = std::vector<std::string>;
 
+// Names written "a/b/c" (no name holds a '/').
+Names Split(const std::string& joined) {
+    Names names;
+    for (size_t start = 0; start < joined.size();) {
+        size_t end = joined.find('/', start);
+        if (end == std::string::npos)
+            end = joined.size();
+        names.push_back(joined.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
+
+// Whether a row that Wine 8.0 answers unlike Windows is to be left out: only when the suite
+// runs under Wine.
+bool SkipForWine(bool wineDiffers) {
+#ifdef _WIN32
+    static const bool wine =
+        GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+    return wineDiffers && wine;
+#else
+    (void)wineDiffers;
+    return false;
+#endif
+}
+
 TEST(FileSearch, NamesComeInFoldedByteOrderWithDotsFirst) {
     TempDir dir;
     for (const char* name : {"b", "_under", "aZ", "a_b", "2", "10", "Alpha", "!bang"})
@@ -77,32 +104,165 @@ TEST(FileSearch, PatternMatching) {
     struct Case {
         const char* pattern;
         Names expected;
+        bool wineDiffers;
     };
     const Case cases[] = {
-        {"ALPHA*", {"alpha.ini", "ALPHA2.INI"}},
-        {"a?c", {"abc"}},
-        {"a*c", {"abbc", "abc", "ac"}},
-        {"*b*c", {"abbc", "abc"}},
-        {"*.INI", {"alpha.ini", "ALPHA2.INI"}},
-        {"alpha?.ini", {"ALPHA2.INI"}},
-        {"abc*", {"abc"}},
-        // Trailing dots and spaces of the pattern are dropped.
-        {"*.ini.", {"alpha.ini", "ALPHA2.INI"}},
-        {"*.ini .. ", {"alpha.ini", "ALPHA2.INI"}},
-        {"notes.", {"notes"}},
-        {"*.", {".", "..", "abbc", "abc", "ac", "alpha.ini", "ALPHA2.INI", "beta.txt", "notes"}},
-        // A ".*" left at the end of the name matches nothing.
-        {"*.*", {".", "..", "abbc", "abc", "ac", "alpha.ini", "ALPHA2.INI", "beta.txt", "notes"}},
-        {"*.*.*", {".", "..", "abbc", "abc", "ac", "alpha.ini", "ALPHA2.INI", "beta.txt", "notes"}},
-        {"notes.*", {"notes"}},
-        {"n*.*", {"notes"}},
-        {"beta.txt.*", {"beta.txt"}},
-        {"*s.*", {"notes"}},
+        {"ALPHA*", {"alpha.ini", "ALPHA2.INI"}, false},
+        {"a?c", {"abc"}, false},
+        {"a*c", {"abbc", "abc", "ac"}, false},
+        {"*b*c", {"abbc", "abc"}, false},
+        {"*.INI", {"alpha.ini", "ALPHA2.INI"}, false},
+        {"abc*", {"abc"}, false},
+        // '?' matches no character before a dot or at the end.
+        {"alpha?.ini", {"alpha.ini", "ALPHA2.INI"}, true},
+        {"????", {".", "..", "abbc", "abc", "ac"}, true},
+        // Trailing spaces are dropped; trailing dots leave one dot, which ends the name.
+        {"*.ini.", {"alpha.ini", "ALPHA2.INI"}, false},
+        {"*.ini .. ", {"alpha.ini", "ALPHA2.INI"}, false},
+        {"notes.", {"notes"}, false},
+        {"*.", {".", "..", "abbc", "abc", "ac", "notes"}, true},
+        {"*. ",
+         {".", "..", "abbc", "abc", "ac", "alpha.ini", "ALPHA2.INI", "beta.txt", "notes"},
+         false},
+        // A dot before a '*' also matches the end of the name.
+        {"*.*",
+         {".", "..", "abbc", "abc", "ac", "alpha.ini", "ALPHA2.INI", "beta.txt", "notes"},
+         false},
+        {"*.*.*",
+         {".", "..", "abbc", "abc", "ac", "alpha.ini", "ALPHA2.INI", "beta.txt", "notes"},
+         false},
+        {"notes.*", {"notes"}, false},
+        {"n*.*", {"notes"}, false},
+        {"beta.txt.*", {"beta.txt"}, false},
+        {"*s.*", {"notes"}, false},
     };
     for (const Case& c : cases) {
+        if (SkipForWine(c.wineDiffers))
+            continue;
         const Listing listing = search(in(dir, c.pattern));
         EXPECT_EQ(listing.names, c.expected) << c.pattern;
         EXPECT_EQ(listing.error, ERROR_NO_MORE_FILES) << c.pattern;
+    }
+}
+
+// The platform's own table (the wildcard test of Wine's dlls/kernel32/tests/file.c, recorded on
+// Windows): every pattern with the names Windows finds. Some of them Windows finds by their
+// generated 8.3 short names only (".a" is "A~1", "a.a.a" is "AA~1.A"); Linux has none, and
+// ours finds those only by their long names.
+TEST(FileSearch, PlatformPatternTable) {
+    struct Row {
+        const char* pattern;
+        const char* windows;     // what Windows finds, in our order
+        const char* byShortName; // ... of those, found by their 8.3 names only
+        bool wineDiffers;
+    };
+    const Row rows[] = {
+        {"*.*.*", "./../ .a/..a/..a.a/.a/.a..a/.a.a/.aaa/a/a..a/a.a/a.a.a/aa/aaa/aaaa", "", false},
+        {"*.*.", "./../ .a/..a/..a.a/.a/.a..a/.a.a/.aaa/a/a..a/a.a/a.a.a/aa/aaa/aaaa", "", false},
+        {".*.*", "./../..a/..a.a/.a/.a..a/.a.a/.aaa", "", false},
+        {"*.*", "./../ .a/..a/..a.a/.a/.a..a/.a.a/.aaa/a/a..a/a.a/a.a.a/aa/aaa/aaaa", "", false},
+        {".*", "./../..a/..a.a/.a/.a..a/.a.a/.aaa", "", false},
+        {". *", "", "", false},
+        {"*.", "./../..a/.a/.aaa/a/aa/aaa/aaaa", "..a/.a/.aaa", true},
+        {"*", "./../ .a/..a/..a.a/.a/.a..a/.a.a/.aaa/a/a..a/a.a/a.a.a/aa/aaa/aaaa", "", false},
+        {"*..*", "./../..a/..a.a/.a..a/a..a", "", true},
+        {"*..", "./../..a/.a/.aaa/a/aa/aaa/aaaa", "..a/.a/.aaa", true},
+        {".*.", "./../.a/.aaa", "", true},
+        {"..*", "./../..a/..a.a", "", false},
+        {"**", "./../ .a/..a/..a.a/.a/.a..a/.a.a/.aaa/a/a..a/a.a/a.a.a/aa/aaa/aaaa", "", false},
+        {"**.", "./../ .a/..a/..a.a/.a/.a..a/.a.a/.aaa/a/a..a/a.a/a.a.a/aa/aaa/aaaa", "", false},
+        {"*. ", "./../ .a/..a/..a.a/.a/.a..a/.a.a/.aaa/a/a..a/a.a/a.a.a/aa/aaa/aaaa", "", false},
+        {"* .", "./../..a/.a/.aaa/a/aa/aaa/aaaa", "..a/.a/.aaa", true},
+        {"* . ", "./../ .a/..a/..a.a/.a/.a..a/.a.a/.aaa/a/a..a/a.a/a.a.a/aa/aaa/aaaa", "", false},
+        {"* . *", "", "", false},
+        {"*.. ", "./../ .a/..a/..a.a/.a/.a..a/.a.a/.aaa/a/a..a/a.a/a.a.a/aa/aaa/aaaa", "", false},
+        {"*. .", "./../..a/.a/.aaa/a/aa/aaa/aaaa", "..a/.a/.aaa", true},
+        {"* ..", "./../..a/.a/.aaa/a/aa/aaa/aaaa", "..a/.a/.aaa", true},
+        {" *..", "", "", true},
+        {"..* ", "./../..a/..a.a", "", false},
+        {"* .*.", " .a", "", false},
+        {"a*.", "..a/.a/.aaa/a/aa/aaa/aaaa", "..a/.a/.aaa", true},
+        {"*a ", " .a/..a/..a.a/.a/.a..a/.a.a/.aaa/a/a..a/a.a/a.a.a/aa/aaa/aaaa", "", false},
+        {"*aa*", ".aaa/a.a.a/aa/aaa/aaaa", "a.a.a", true},
+        {"aa*.", ".aaa/aa/aaa/aaaa", ".aaa", true},
+        {"aa.*", "aa", "", false},
+        {"a a*.*", "", "", false},
+        {"a\"*\"a", "a..a/a.a.a", "", true},
+        {"aa*.*", ".aaa/a.a.a/aa/aaa/aaaa", ".aaa/a.a.a", true},
+        {"a ?.*", "", "", false},
+        {"? a.*", "", "", false},
+        {"a* a", "", "", false},
+        {" *a", " .a", "", false},
+        {"* *", " .a", "", false},
+        {"a* .", "..a/.a/.aaa/a/aa/aaa/aaaa", "..a/.a/.aaa", true},
+        {" ?a", "", "", true},
+        {"* .a", " .a", "", false},
+        {"< .a", " .a", "", true},
+        {"** .a", " .a", "", false},
+        {"<< .a", " .a", "", true},
+        {"aa? ", "aa/aaa", "", true},
+        {"aa\"*", "aa", "", true},
+        {"*.a", " .a/..a/..a.a/.a/.a..a/.a.a/a..a/a.a/a.a.a", "", false},
+        {"<.a", " .a/..a/..a.a/.a/.a..a/.a.a/a..a/a.a/a.a.a", "", true},
+        {"<.<.<", "..a/..a.a/.a..a/.a.a/a..a/a.a.a", "", true},
+        {"<.<.< ", "..a/..a.a/.a..a/.a.a/a..a/a.a.a", "", true},
+        {"<.<.", "./../ .a/..a/..a.a/.a/.a..a/.a.a/.aaa/a..a/a.a/a.a.a", "", true},
+        {"< .<.", " .a", "", true},
+        {"< .<. ", " .a", "", true},
+        {"<.<. ", "./../ .a/..a/..a.a/.a/.a..a/.a.a/.aaa/a..a/a.a/a.a.a", "", true},
+        {".<.<", "..a/..a.a/.a..a/.a.a", "", true},
+        {"<.<", "./../ .a/..a/..a.a/.a/.a..a/.a.a/.aaa/a..a/a.a/a.a.a", "", true},
+        {".<", "./../.a/.aaa", "", true},
+        {"<.", "./../..a/.a/.aaa/a/aa/aaa/aaaa", "..a/.a/.aaa", true},
+        {"<", "./../..a/.a/.aaa/a/aa/aaa/aaaa", "..a/.a/.aaa", true},
+        {"<..<", "..a/.a..a/a..a", "", true},
+        {"<..", "./../..a/.a/.aaa/a/aa/aaa/aaaa", "..a/.a/.aaa", true},
+        {".<.", "./../.a/.aaa", "", true},
+        {"..<", "..a", "", true},
+        {"<<", "./../ .a/..a/..a.a/.a/.a..a/.a.a/.aaa/a/a..a/a.a/a.a.a/aa/aaa/aaaa", "", true},
+        {"<<.", "./../ .a/..a/..a.a/.a/.a..a/.a.a/.aaa/a/a..a/a.a/a.a.a/aa/aaa/aaaa", "", true},
+        {"<. ", "./../..a/.a/.aaa/a/aa/aaa/aaaa", "..a/.a/.aaa", true},
+        {"< .", "./../..a/.a/.aaa/a/aa/aaa/aaaa", "..a/.a/.aaa", true},
+        {"< . ", "./../..a/.a/.aaa/a/aa/aaa/aaaa", "..a/.a/.aaa", true},
+        {"<.. ", "./../..a/.a/.aaa/a/aa/aaa/aaaa", "..a/.a/.aaa", true},
+        {"<. .", "./../..a/.a/.aaa/a/aa/aaa/aaaa", "..a/.a/.aaa", true},
+        {"< ..", "./../..a/.a/.aaa/a/aa/aaa/aaaa", "..a/.a/.aaa", true},
+        {" <..", "", "", false},
+        {"..< ", "..a", "", true},
+        {"?", "./../a", "", true},
+        {"?.", "./../a", "", true},
+        {"?. ", "./../a", "", true},
+        {"? .*", "", "", false},
+        {"??.", "./../a/aa", "", true},
+        {"??. ", "./../a/aa", "", true},
+        {"???.", "./../a/aa/aaa", "", true},
+        {"?.??.", "./../ .a/.a/a/a.a", "", true},
+        {". ?", "", "", false},
+        {">", "./../a", "", true},
+        {">.", "./../a", "", true},
+        {">. ", "./../a", "", true},
+        {">>.", "./../a/aa", "", true},
+        {">>. ", "./../a/aa", "", true},
+        {">>>.", "./../a/aa/aaa", "", true},
+        {">.>>.", "./../ .a/.a/a.a", "", true},
+
+    };
+    TempDir dir;
+    for (const char* name : {"..a", "..a.a", ".a", ".a..a", ".a.a", ".aaa", "a", "a..a", "a.a",
+                             "a.a.a", "aa", "aaa", "aaaa", " .a"})
+        dir.write(name, "");
+    for (const Row& row : rows) {
+        if (SkipForWine(row.wineDiffers))
+            continue;
+        Names expected = Split(row.windows);
+#ifndef _WIN32
+        for (const std::string& name : Split(row.byShortName))
+            expected.erase(std::find(expected.begin(), expected.end(), name));
+#endif
+        const Listing listing = search(in(dir, row.pattern));
+        EXPECT_EQ(listing.names, expected) << "'" << row.pattern << "'";
+        EXPECT_EQ(listing.error, expected.empty() ? ERROR_FILE_NOT_FOUND : ERROR_NO_MORE_FILES)
+            << "'" << row.pattern << "'";
     }
 }
 
@@ -112,10 +272,11 @@ TEST(FileSearch, FailuresSayWhy) {
     struct Case {
         std::string searchText;
         DWORD error;
+        bool wineDiffers = false;
     };
     const Case cases[] = {
         {in(dir, "missing\\*"), ERROR_PATH_NOT_FOUND},
-        {in(dir, "one.ini\\*"), ERROR_INVALID_NAME},
+        {in(dir, "one.ini\\*"), ERROR_DIRECTORY, true},
         {in(dir, "one.ini\\sub\\*"), ERROR_PATH_NOT_FOUND},
         {in(dir, "missing\\sub\\*"), ERROR_PATH_NOT_FOUND},
         {in(dir, "two*"), ERROR_FILE_NOT_FOUND},
@@ -123,6 +284,8 @@ TEST(FileSearch, FailuresSayWhy) {
         {in(dir, "on"), ERROR_FILE_NOT_FOUND},
     };
     for (const Case& c : cases) {
+        if (SkipForWine(c.wineDiffers))
+            continue;
         SetLastError(0);
         const Listing listing = search(c.searchText);
         EXPECT_TRUE(listing.names.empty()) << c.searchText;
@@ -196,6 +359,57 @@ TEST(FileSearch, NamesDifferingOnlyInCaseAreBothListed) {
         expected.push_back("x" + name);
     }
     EXPECT_EQ(search(in(dir, "X*")).names, expected);
+}
+
+// A '\\' cannot be part of a name on the platform, and a caller would read it as a separator:
+// such names are not listed, so that no listing leads to a file elsewhere.
+TEST(FileSearch, NamesWithABackslashAreSkipped) {
+    TempDir dir;
+    dir.write("NRX7070 QX0\\..\\..\\elsewhere\\evil.ini", "");
+    dir.write("NRX7070 QX1.ini", "");
+    dir.write("\\", "");
+    EXPECT_EQ(search(in(dir, "NRX7070 QX*")).names, Names{"NRX7070 QX1.ini"});
+    EXPECT_EQ(search(in(dir, "*")).names, (Names{".", "..", "NRX7070 QX1.ini"}));
+}
+
+// A link counts as what it leads to.
+TEST(FileSearch, LinksToFoldersAreFolders) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "real");
+    std::filesystem::create_directory_symlink(dir.path() / "real", dir.path() / "link");
+    std::filesystem::create_symlink(dir.path() / "nowhere", dir.path() / "dangling");
+    WIN32_FIND_DATAA record;
+    for (const char* name : {"link", "dangling"}) {
+        HANDLE handle = FindFirstFileA(in(dir, name).c_str(), &record);
+        ASSERT_NE(handle, INVALID_HANDLE_VALUE) << name;
+        EXPECT_EQ(record.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY,
+                  std::string(name) == "link" ? FILE_ATTRIBUTE_DIRECTORY : 0u)
+            << name;
+        EXPECT_TRUE(FindClose(handle));
+    }
+}
+
+// A pattern longer than the platform's paths is refused; the folder before it may be longer.
+TEST(FileSearch, PatternBeyondThePlatformsPaths) {
+    TempDir dir;
+    dir.write("a", "");
+    WIN32_FIND_DATAA record;
+    SetLastError(0);
+    EXPECT_EQ(FindFirstFileA(in(dir, std::string(260, '*')).c_str(), &record),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_FILENAME_EXCED_RANGE);
+    EXPECT_EQ(search(in(dir, std::string(259, '*'))).names, (Names{".", "..", "a"}));
+}
+
+// Patterns that would cost a backtracking matcher exponential time answer at once.
+TEST(FileSearch, ManyWildcardsMatchInBoundedTime) {
+    TempDir dir;
+    dir.write(std::string(200, 'a'), "");
+    std::string pattern;
+    for (int i = 0; i < 40; ++i)
+        pattern += "*a";
+    EXPECT_TRUE(search(in(dir, pattern + "*b")).names.empty());
+    EXPECT_EQ(search(in(dir, pattern)).names, Names{std::string(200, 'a')});
 }
 
 TEST(FileSearch, BadHandlesAreRefused) {

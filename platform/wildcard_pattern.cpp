@@ -1,0 +1,159 @@
+// Matching runs the pattern as an automaton over the name, one character at a time, keeping
+// the set of places in the pattern that the name so far can have reached. Each step costs at
+// most one visit per place, so a match costs at most the name's length times the pattern's,
+// whatever the pattern (a backtracking matcher can take exponential time on "*a*a*a*b").
+#include "platform/wildcard_pattern.h"
+
+#include "text/digits.h"
+
+namespace wildcard {
+
+namespace {
+
+constexpr unsigned char kStar = '*';
+constexpr unsigned char kDosStar = '<';
+constexpr unsigned char kDosQm = '>';
+constexpr unsigned char kDosDot = '"';
+// Close() is told the next character of the name, or this at its end.
+constexpr int kEnd = -1;
+
+// Starts a new set: the marks of the last one no longer count.
+void NextGeneration(Scratch& scratch) {
+    if (++scratch.generation != 0)
+        return;
+    for (uint32_t& mark : scratch.mark)
+        mark = 0;
+    scratch.generation = 1;
+}
+
+} // namespace
+
+bool Pattern::Compile(const char* text, size_t length) {
+    const bool endsWithDot = length > 0 && text[length - 1] == '.';
+    while (length > 0 && (text[length - 1] == '.' || text[length - 1] == ' '))
+        --length;
+    if (length + (endsWithDot ? 1 : 0) > kMaxPattern)
+        return false;
+    length_ = 0;
+    for (size_t i = 0; i <= length; ++i) {
+        // The dropped trailing dots leave one dot behind.
+        if (i == length && !endsWithDot)
+            break;
+        const unsigned char c = i < length ? static_cast<unsigned char>(text[i]) : '.';
+        const unsigned char next = i + 1 < length ? static_cast<unsigned char>(text[i + 1])
+                                   : i + 1 == length && endsWithDot ? '.'
+                                                                    : 0;
+        unsigned char e = FoldCase(c);
+        if (c == '?')
+            e = kDosQm;
+        else if (c == '*' && next == '.')
+            e = kDosStar;
+        else if (c == '.' && (next == '?' || next == '*' || next == 0))
+            e = kDosDot;
+        element_[length_++] = e;
+    }
+    element_[length_] = 0;
+    // Where each run of '>' ends, filled from the back.
+    runEnd_[length_] = static_cast<uint16_t>(length_);
+    for (size_t j = length_; j-- > 0;)
+        runEnd_[j] = static_cast<uint16_t>(element_[j] != kDosQm       ? j
+                                           : element_[j + 1] == kDosQm ? runEnd_[j + 1]
+                                                                       : j + 1);
+    everything_ = length_ == 1 && element_[0] == kStar;
+    return true;
+}
+
+// Adds a state to the set, once; a state reached again as fresh becomes fresh.
+void Pattern::Add(States& set, size_t place, bool fresh, Scratch& scratch) const {
+    if (scratch.mark[place] == scratch.generation) {
+        if (fresh) {
+            for (uint16_t i = 0; i < set.count; ++i)
+                if (set.place[i] == place)
+                    set.fresh[i] = true;
+        }
+        return;
+    }
+    scratch.mark[place] = scratch.generation;
+    set.place[set.count] = static_cast<uint16_t>(place);
+    set.fresh[set.count] = fresh;
+    ++set.count;
+}
+
+// Adds the states reached without taking a character: past a '*' or '<' (which may match
+// nothing), past a run of '>' before a dot or at the end, past a '"' at the end. States added
+// here are processed in turn, so chains of them close too.
+void Pattern::Close(States& set, int next, Scratch& scratch) const {
+    for (uint16_t i = 0; i < set.count; ++i) {
+        const size_t place = set.place[i];
+        const unsigned char e = element_[place];
+        if (place == length_)
+            continue;
+        if (e == kStar || e == kDosStar || (e == kDosDot && next == kEnd))
+            Add(set, place + 1, true, scratch);
+        else if (e == kDosQm && (next == kEnd || next == '.'))
+            Add(set, runEnd_[place], true, scratch);
+    }
+}
+
+bool Pattern::Matches(const char* name, size_t length, Scratch& scratch) const {
+    if (everything_)
+        return true;
+    if (length == 2 && name[0] == '.' && name[1] == '.')
+        length = 1;
+    // A '<' may take characters up to the name's last dot (lastDot + 1 places), or any once it
+    // has started after that dot.
+    size_t afterLastDot = 0;
+    for (size_t i = 0; i < length; ++i)
+        if (name[i] == '.')
+            afterLastDot = i + 1;
+
+    States* now = &scratch.sets[0];
+    States* next = &scratch.sets[1];
+    NextGeneration(scratch);
+    now->count = 0;
+    Add(*now, 0, true, scratch);
+    Close(*now, length > 0 ? static_cast<unsigned char>(name[0]) : kEnd, scratch);
+
+    for (size_t p = 0; p < length; ++p) {
+        const unsigned char c = static_cast<unsigned char>(name[p]);
+        NextGeneration(scratch);
+        next->count = 0;
+        for (uint16_t i = 0; i < now->count; ++i) {
+            const size_t place = now->place[i];
+            if (place == length_)
+                continue;
+            const unsigned char e = element_[place];
+            if (e == kStar) {
+                Add(*next, place, false, scratch);
+            } else if (e == kDosStar) {
+                // Taking the character at p: a '<' that started at or before the last dot may
+                // take it only up to that dot; one that starts right after it takes anything.
+                // (One that started later than that runs where no dot follows.)
+                if (p < afterLastDot || p > afterLastDot || now->fresh[i])
+                    Add(*next, place, false, scratch);
+            } else if (e == kDosQm) {
+                if (c != '.')
+                    Add(*next, place + 1, true, scratch);
+                else if (runEnd_[place] == length_)
+                    Add(*next, length_, true, scratch); // the run ends the pattern: take the dot
+            } else if (e == kDosDot) {
+                if (c == '.')
+                    Add(*next, place + 1, true, scratch);
+            } else if (e == FoldCase(c)) {
+                Add(*next, place + 1, true, scratch);
+            }
+        }
+        if (next->count == 0)
+            return false;
+        Close(*next, p + 1 < length ? static_cast<unsigned char>(name[p + 1]) : kEnd, scratch);
+        States* swap = now;
+        now = next;
+        next = swap;
+    }
+    for (uint16_t i = 0; i < now->count; ++i)
+        if (now->place[i] == length_)
+            return true;
+    return false;
+}
+
+} // namespace wildcard
