@@ -95,11 +95,24 @@ void SetLastError(DWORD error);
 // of names) gives an empty list. The lines before the first header always form the first
 // section named by the empty text.
 //
+// A path is walked one folder at a time on descriptors, and a link is followed only when it
+// belongs to the caller (effective user) or to the owner of the folder that holds it; another
+// link fails with error 5, reads then giving the default. No file is created through a link.
+//
 // Writes are lossless (only the key's line changes, or one line or one section is added),
-// refuse a CR or LF in the section, key or value, lock the file's folder (flock on the folder
-// itself, across threads and processes), and replace the file through ".NAME.~tmp" in the
-// same folder, flushed and renamed over it with its permissions kept. A link is followed. A
-// file the caller may not write is not replaced (error 5). Deletes compare names untrimmed.
+// refuse a CR or LF in the section, key or value, and keep who may read and write the file.
+// Writers take a write lock on the file itself (an open-file lock, released before the call
+// returns, also in a forked child), wait for another's at most 5 seconds and then fail with
+// ERROR_SHARING_VIOLATION. The edited file replaces the old one through a temporary file in
+// the same folder (".NAME.RANDOM.~tmp", created exclusively), flushed, given the old file's
+// owner, group, mode and extended attributes (ACLs among them) and renamed over it; where
+// these cannot all be given, the file has more than one link, or the folder is not writable,
+// the file is rewritten in place from the first changed byte. A file without any write
+// permission bit is refused (error 5) even for the superuser, unless the write changes
+// nothing. A writer removes its own user's temporary files of the file that a killed writer
+// left. Deletes compare names untrimmed. Failures set the last error: 2 for a link whose
+// target is missing, 3 for a missing folder, 5 for no access, 32 for a lock not had in time,
+// 87 for a refused text, 112 for a full disk.
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer,
                                DWORD capacity, LPCSTR path);
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR path);

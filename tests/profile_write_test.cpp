@@ -317,25 +317,6 @@ TEST(ProfileWrite, NoStrayFilesAndPermissionsKept) {
     EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"perm.ini"});
 }
 
-TEST(ProfileWrite, UnwritableFolderOrFile) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
-    TempDir dir;
-    const std::string path = dir.write("ro.ini", "[S]\nA=1\n");
-    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-    EXPECT_FALSE(write(path, "S", "A", "2"));
-    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
-    EXPECT_EQ(TempDir::read(path), "[S]\nA=1\n");
-
-    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
-    ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
-    EXPECT_FALSE(write(path, "S", "A", "2"));
-    EXPECT_FALSE(write(dir.file("new.ini"), "S", "A", "2"));
-    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-    EXPECT_EQ(TempDir::read(path), "[S]\nA=1\n");
-    EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"ro.ini"});
-}
-
 TEST(ProfileWrite, LinkIsFollowed) {
     TempDir dir;
     const std::string target = dir.write("target.ini", "[S]\nA=1\n");

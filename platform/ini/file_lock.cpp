@@ -23,16 +23,15 @@ struct flock WholeFile(short type) {
     return range;
 }
 
+} // namespace
+
 long long NowMilliseconds() {
     struct timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-} // namespace
-
-bool LockForWriting(int fd) {
-    const long long deadline = NowMilliseconds() + kLockWaitMilliseconds;
+bool LockForWriting(int fd, long long deadline) {
     long pause = 50 * 1000; // nanoseconds, doubled up to 10 ms
     for (;;) {
         struct flock range = WholeFile(F_WRLCK);

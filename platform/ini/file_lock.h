@@ -5,15 +5,19 @@
 
 namespace profile {
 
-// How long a writer waits for another's lock before it gives up.
+// How long a write waits for other writers' locks, in all, before it gives up.
 constexpr int kLockWaitMilliseconds = 5000;
 
-// Takes the write lock on the whole file open as fd (for writing), waiting at most
-// kLockWaitMilliseconds. The lock belongs to the open file, not to the process: another
-// thread's or process's descriptor conflicts with it, a forked child that inherits fd shares
-// it, and only Unlock or the last close of the open file releases it. Fails with
-// ERROR_SHARING_VIOLATION when the wait ends, or with the error of the call.
-bool LockForWriting(int fd);
+// A monotonic clock's time in milliseconds.
+long long NowMilliseconds();
+
+// Takes the write lock on the whole file open as fd (for writing), waiting until the time
+// deadline (NowMilliseconds() + kLockWaitMilliseconds when the write began). The lock belongs to
+// the open file, not to the process: another thread's or process's descriptor conflicts with it, a
+// forked child that inherits fd shares it, and only Unlock or the last close of the open file
+// releases it. Fails with ERROR_SHARING_VIOLATION when the wait ends, or with the error of the
+// call.
+bool LockForWriting(int fd, long long deadline);
 
 // Releases the lock at once, also when a forked child still holds a copy of fd.
 void Unlock(int fd);

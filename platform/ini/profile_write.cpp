@@ -24,10 +24,6 @@ using namespace profile;
 using platform::FileInFolder;
 using platform::RetryInterrupted;
 
-// Another writer's replacing the file sends a waiting writer back to the start; each time one
-// write has been done, so the bound only ends a pathological run.
-constexpr int kMaxAttempts = 64;
-
 // The open old file, read from its start.
 class FdSource final : public ByteSource {
 public:
@@ -79,8 +75,9 @@ BOOL WriteUnwritable(const FileInFolder& file, LPCSTR section, LPCSTR key, LPCST
 enum class Step { kDone, kFailed, kAgain };
 
 // The edit of the file open as fd, under its lock.
-Step EditLocked(const FileInFolder& file, int fd, LPCSTR section, LPCSTR key, LPCSTR value) {
-    if (!LockForWriting(fd))
+Step EditLocked(const FileInFolder& file, int fd, long long deadline, LPCSTR section, LPCSTR key,
+                LPCSTR value) {
+    if (!LockForWriting(fd, deadline))
         return Step::kFailed;
     struct stat info;
     struct stat named;
@@ -117,7 +114,7 @@ Step WriteNew(const FileInFolder& file, LPCSTR section, LPCSTR key, LPCSTR value
     return put > 0 ? Step::kDone : put == 0 ? Step::kAgain : Step::kFailed;
 }
 
-Step WriteOnce(FileInFolder* file, LPCSTR section, LPCSTR key, LPCSTR value) {
+Step WriteOnce(FileInFolder* file, long long deadline, LPCSTR section, LPCSTR key, LPCSTR value) {
     if (file->name[0] == '\0') {
         SetLastError(ERROR_ACCESS_DENIED); // the path names a folder
         return Step::kFailed;
@@ -150,7 +147,7 @@ Step WriteOnce(FileInFolder* file, LPCSTR section, LPCSTR key, LPCSTR value) {
         platform::FailWithErrno();
         return Step::kFailed;
     }
-    const Step step = EditLocked(*file, fd, section, key, value);
+    const Step step = EditLocked(*file, fd, deadline, section, key, value);
     close(fd);
     return step;
 }
@@ -165,9 +162,12 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
     FileInFolder file;
     if (!platform::OpenFolderOf(path, &file))
         return FALSE;
+    // A writer that waited while another replaced the file starts again on the new one, as
+    // long as the wait allows.
+    const long long deadline = NowMilliseconds() + kLockWaitMilliseconds;
     Step step = Step::kAgain;
-    for (int attempt = 0; step == Step::kAgain && attempt < kMaxAttempts; ++attempt)
-        step = WriteOnce(&file, section, key, value);
+    while (step == Step::kAgain && NowMilliseconds() < deadline)
+        step = WriteOnce(&file, deadline, section, key, value);
     if (step == Step::kAgain)
         SetLastError(ERROR_SHARING_VIOLATION);
     if (file.folder >= 0)

@@ -1,0 +1,424 @@
+// The Linux profile writer in a shared, multi-user folder: a write keeps who may read and
+// write the file (owner, group, mode, ACL, extended attributes, hard links), works where only
+// the file is writable, cannot be blocked or steered by other users (temporary names, links,
+// locks), and refuses a file without write permission even for the superuser.
+#ifndef _WIN32
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fcntl.h>
+#include <signal.h>
+#include <filesystem>
+#include <stdio.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/ini/file_lock.h"
+#include "tests/other_user.h"
+#include "tests/temp_dir.h"
+
+namespace {
+
+bool Write(const std::string& path, const char* section, const char* key, const char* value) {
+    return WritePrivateProfileStringA(section, key, value, path.c_str()) != FALSE;
+}
+
+std::string Read(const std::string& path, const char* section, const char* key) {
+    char buffer[256];
+    GetPrivateProfileStringA(section, key, "<absent>", buffer, sizeof buffer, path.c_str());
+    return buffer;
+}
+
+struct stat StatOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+std::vector<std::string> Names(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+#define NEEDS_SUPERUSER()                                                                          \
+    if (geteuid() != 0) {                                                                          \
+        GTEST_SKIP() << "acting as other users needs the superuser";                               \
+    }
+
+// A folder where the lab group may create files, as a shared data folder is set up.
+void ShareWithLab(const TempDir& dir) {
+    ASSERT_EQ(chown(dir.path().c_str(), 0, kLab), 0);
+    ASSERT_EQ(chmod(dir.path().c_str(), 02775), 0);
+}
+
+std::string GetAttribute(const std::string& path, const char* name) {
+    char value[256];
+    const ssize_t n = lgetxattr(path.c_str(), name, value, sizeof value);
+    return n < 0 ? "<none>" : std::string(value, static_cast<size_t>(n));
+}
+
+// An access ACL as the kernel stores it: owner rw, the named user rw, group r, mask rw,
+// others r.
+std::string AclGrantingReadWrite(uid_t user) {
+    struct Entry {
+        uint16_t tag, perm;
+        uint32_t id;
+    };
+    const uint32_t kNone = ~0u;
+    const Entry entries[] = {
+        {0x01, 6, kNone}, {0x02, 6, user}, {0x04, 4, kNone}, {0x10, 6, kNone}, {0x20, 4, kNone}};
+    std::string acl(4, '\0');
+    acl[0] = 2; // version, little-endian
+    acl.append(reinterpret_cast<const char*>(entries), sizeof entries);
+    return acl;
+}
+
+// Sets the ACL and a user attribute on path; false where the file system takes neither.
+bool GiveAttributes(const std::string& path, uid_t user) {
+    const std::string acl = AclGrantingReadWrite(user);
+    return setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0 &&
+           setxattr(path.c_str(), "user.calibrated", "2026-12-01", 10, 0) == 0;
+}
+
+TEST(ProfileWriteAccess, OwnerGroupAndModeStayForTheNextMember) {
+    NEEDS_SUPERUSER();
+    TempDir dir;
+    ShareWithLab(dir);
+    const std::string path = dir.write("NRX7070 QX1.ini", "[S]\nA=0\n");
+    ASSERT_EQ(chown(path.c_str(), 0, kLab), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0664), 0);
+    const ino_t inode = StatOf(path).st_ino;
+
+    for (uid_t user : {kAlice, kBob, kAlice})
+        EXPECT_TRUE(AsUser(user, user, {kLab}, [&]() -> const char* {
+            return Write(path, "S", "A", std::to_string(user).c_str()) ? nullptr : "write failed";
+        })) << user;
+    const struct stat after = StatOf(path);
+    EXPECT_EQ(after.st_uid, 0u);
+    EXPECT_EQ(after.st_gid, kLab);
+    EXPECT_EQ(after.st_mode & 07777, 0664u);
+    EXPECT_EQ(after.st_ino, inode); // members cannot give a new file root's ownership
+    EXPECT_EQ(Read(path, "S", "A"), std::to_string(kAlice));
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"NRX7070 QX1.ini"});
+
+    // The superuser's write keeps a member's ownership, and so does the owner's own.
+    ASSERT_EQ(chown(path.c_str(), kBob, kLab), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    EXPECT_TRUE(Write(path, "S", "A", "root"));
+    EXPECT_TRUE(AsUser(kBob, kBob, {kLab}, [&]() -> const char* {
+        return Write(path, "S", "B", "bob") ? nullptr : "write failed";
+    }));
+    const struct stat last = StatOf(path);
+    EXPECT_EQ(last.st_uid, kBob);
+    EXPECT_EQ(last.st_gid, kLab);
+    EXPECT_EQ(last.st_mode & 07777, 0640u);
+    EXPECT_EQ(TempDir::read(path), "[S]\nA=root\nB=bob\n");
+}
+
+TEST(ProfileWriteAccess, AclAndExtendedAttributesStay) {
+    NEEDS_SUPERUSER();
+    TempDir dir;
+    ShareWithLab(dir);
+    const std::string path = dir.write("acl.ini", "[S]\nA=0\n");
+    ASSERT_EQ(chown(path.c_str(), kAlice, kAlice), 0);
+    if (!GiveAttributes(path, kBob))
+        GTEST_SKIP() << "the file system keeps no ACLs or user attributes";
+    const std::string acl = GetAttribute(path, "system.posix_acl_access");
+    const mode_t mode = StatOf(path).st_mode & 07777;
+
+    // The superuser, the owner, and the user whom only the ACL lets write.
+    EXPECT_TRUE(Write(path, "S", "A", "1"));
+    for (uid_t user : {kAlice, kBob})
+        EXPECT_TRUE(AsUser(user, user, {}, [&]() -> const char* {
+            return Write(path, "S", "A", std::to_string(user).c_str()) ? nullptr : "write failed";
+        })) << user;
+    EXPECT_EQ(Read(path, "S", "A"), std::to_string(kBob));
+    EXPECT_EQ(GetAttribute(path, "system.posix_acl_access"), acl);
+    EXPECT_EQ(GetAttribute(path, "user.calibrated"), "2026-12-01");
+    EXPECT_EQ(StatOf(path).st_mode & 07777, mode);
+    EXPECT_EQ(StatOf(path).st_uid, kAlice);
+}
+
+TEST(ProfileWriteAccess, NoAclComesFromTheFolder) {
+    NEEDS_SUPERUSER();
+    TempDir dir;
+    const std::string path = dir.write("plain.ini", "[S]\nA=0\n");
+    const std::string acl = AclGrantingReadWrite(kBob);
+    if (setxattr(dir.path().c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0)
+        GTEST_SKIP() << "the file system keeps no ACLs";
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    EXPECT_TRUE(Write(path, "S", "A", "1"));
+    EXPECT_EQ(GetAttribute(path, "system.posix_acl_access"), "<none>");
+    EXPECT_EQ(StatOf(path).st_mode & 07777, 0600u);
+    // A new file takes the folder's default, as any new file does.
+    EXPECT_TRUE(Write(dir.file("new.ini"), "S", "A", "1"));
+    EXPECT_EQ(GetAttribute(dir.file("new.ini"), "system.posix_acl_access"), acl);
+}
+
+TEST(ProfileWriteAccess, HardLinksSeeTheWrite) {
+    TempDir dir;
+    const std::string path = dir.write("a.ini", "[S]\nA=0\nB=1\n");
+    ASSERT_EQ(link(path.c_str(), dir.file("b.ini").c_str()), 0);
+    EXPECT_TRUE(Write(path, "S", "A", "longer value"));
+    EXPECT_TRUE(Write(dir.file("b.ini"), "S", "B", nullptr));
+    EXPECT_EQ(TempDir::read(dir.file("b.ini")), "[S]\nA=longer value\n");
+    EXPECT_EQ(TempDir::read(path), "[S]\nA=longer value\n");
+    EXPECT_EQ(StatOf(path).st_nlink, 2u);
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"a.ini", "b.ini"}));
+}
+
+TEST(ProfileWriteAccess, WritableFileInAFolderThatIsNot) {
+    NEEDS_SUPERUSER();
+    TempDir dir;
+    const std::string path = dir.write("ro-folder.ini", "[S]\nA=1\nB=2\n");
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+    EXPECT_TRUE(AsUser(kAlice, kAlice, {}, [&]() -> const char* {
+        if (!Write(path, "S", "A", "a much longer value than before"))
+            return "growing write failed";
+        if (!Write(path, "S", "A", nullptr))
+            return "shrinking write failed";
+        if (!Write(path, "T", "C", "3"))
+            return "appending write failed";
+        if (Write(dir.file("new.ini"), "S", "A", "1") || GetLastError() != ERROR_ACCESS_DENIED)
+            return "a new file in the folder was not refused with error 5";
+        return nullptr;
+    }));
+    EXPECT_EQ(TempDir::read(path), "[S]\nB=2\n[T]\nC=3\n");
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"ro-folder.ini"});
+}
+
+TEST(ProfileWriteAccess, UnwritableFilesAreRefused) {
+    TempDir dir;
+    // Without any write permission bit even the superuser is refused, as the platform's
+    // read-only attribute stops everyone; the same value again is no change and no failure.
+    const std::string path = dir.write("ro.ini", "[S]\nA=1\n");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    SetLastError(0);
+    EXPECT_FALSE(Write(path, "S", "A", "2"));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_TRUE(Write(path, "S", "A", "1"));
+    EXPECT_EQ(TempDir::read(path), "[S]\nA=1\n");
+    if (geteuid() != 0)
+        return;
+    // A file only its owner may write, for another user.
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    EXPECT_TRUE(AsUser(kAlice, kAlice, {}, [&]() -> const char* {
+        return !Write(path, "S", "A", "2") && GetLastError() == ERROR_ACCESS_DENIED
+                   ? nullptr
+                   : "a file of another owner was written or refused otherwise";
+    }));
+    EXPECT_EQ(TempDir::read(path), "[S]\nA=1\n");
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"ro.ini"});
+}
+
+TEST(ProfileWriteAccess, TemporaryNamesCannotBeBlocked) {
+    TempDir dir;
+    const std::string path = dir.write("x.ini", "[S]\nA=1\n");
+    for (const char* squat : {".x.ini.~tmp", ".x.ini.aaaaaaaa.~tmp", ".x.ini.tmp"})
+        std::filesystem::create_directory(dir.path() / squat);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(Write(path, "S", "A", std::to_string(i).c_str()));
+    EXPECT_EQ(Read(path, "S", "A"), "4");
+    EXPECT_EQ(Names(dir.path()).size(), 4u); // the squatters' folders are theirs
+}
+
+TEST(ProfileWriteAccess, StaleTemporariesOfTheWriterGo) {
+    TempDir dir;
+    const std::string path = dir.write("x.ini", "[S]\nA=1\n");
+    const std::vector<std::string> ours = {".x.ini.k3j9a0zq.~tmp", ".x.ini.00000000.~tmp"};
+    // Not temporaries of x.ini: another file's, a name of another shape, and a folder.
+    const std::vector<std::string> kept = {".x.ini.k3j9a0z.~tmp", ".x.ini.K3J9A0ZQ.~tmp",
+                                           ".y.ini.k3j9a0zq.~tmp", "x.ini.k3j9a0zq.~tmp"};
+    for (const std::string& name : ours)
+        dir.write(name, "[S]\nA=0\n");
+    for (const std::string& name : kept)
+        dir.write(name, "[S]\nA=0\n");
+    std::filesystem::create_directory(dir.path() / ".x.ini.abcdefgh.~tmp");
+    std::string others;
+    if (geteuid() == 0) {
+        others = ".x.ini.zzzzzzzz.~tmp"; // another user's
+        ASSERT_EQ(chown(dir.write(others, "").c_str(), kAlice, kAlice), 0);
+    }
+    EXPECT_TRUE(Write(path, "S", "A", "2"));
+    std::vector<std::string> expected = kept;
+    expected.push_back(".x.ini.abcdefgh.~tmp");
+    expected.push_back("x.ini");
+    if (!others.empty())
+        expected.push_back(others);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(dir.path()), expected);
+}
+
+// A folder that another user shares with the writer (root): what may be planted there.
+struct LinkCase {
+    const char* what;
+    bool linkIsOthers;   // the link belongs to another user than the writer
+    bool folderIsOthers; // ... and so does the folder that holds it
+    bool followed;
+};
+
+TEST(ProfileWriteAccess, LinksAreFollowedOnlyWhereTheirOwnerCouldWriteTheTarget) {
+    NEEDS_SUPERUSER();
+    const LinkCase cases[] = {
+        {"the writer's own link", false, false, true},
+        {"another user's link in the writer's folder", true, false, false},
+        {"the folder owner's link", true, true, true},
+    };
+    for (const LinkCase& c : cases) {
+        TempDir secret;
+        const std::string target = secret.write("private.ini", "[S]\nA=1\n");
+        ASSERT_EQ(chmod(secret.path().c_str(), 0700), 0);
+        TempDir shared;
+        ASSERT_EQ(chmod(shared.path().c_str(), 0777), 0);
+        if (c.folderIsOthers) {
+            ASSERT_EQ(chown(shared.path().c_str(), kAlice, kAlice), 0);
+        }
+        const std::string link = shared.file("NRX7070 QX1.ini");
+        ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+        if (c.linkIsOthers) {
+            ASSERT_EQ(lchown(link.c_str(), kAlice, kAlice), 0);
+        }
+        // Through a linked folder too.
+        const std::string folderLink = shared.file("sub");
+        ASSERT_EQ(symlink(secret.path().c_str(), folderLink.c_str()), 0);
+        if (c.linkIsOthers) {
+            ASSERT_EQ(lchown(folderLink.c_str(), kAlice, kAlice), 0);
+        }
+
+        SetLastError(0);
+        EXPECT_EQ(Write(link, "S", "A", "2"), c.followed) << c.what;
+        EXPECT_EQ(Read(link, "S", "A"), c.followed ? "2" : "<absent>") << c.what;
+        EXPECT_EQ(Write(folderLink + "/private.ini", "S", "B", "3"), c.followed) << c.what;
+        EXPECT_EQ(Read(folderLink + "\\private.ini", "S", "B"), c.followed ? "3" : "<absent>")
+            << c.what;
+        if (!c.followed) {
+            EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED) << c.what;
+            EXPECT_EQ(TempDir::read(target), "[S]\nA=1\n") << c.what;
+        } else {
+            EXPECT_EQ(TempDir::read(target), "[S]\nA=2\nB=3\n") << c.what;
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(link)) << c.what;
+        EXPECT_EQ(Names(shared.path()), (std::vector<std::string>{"NRX7070 QX1.ini", "sub"}))
+            << c.what;
+    }
+}
+
+TEST(ProfileWriteAccess, NoFileIsCreatedThroughALink) {
+    TempDir dir;
+    const std::string link = dir.file("dangling.ini");
+    ASSERT_EQ(symlink(dir.file("missing.ini").c_str(), link.c_str()), 0);
+    EXPECT_FALSE(Write(link, "S", "A", "1"));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"dangling.ini"});
+}
+
+// Another user swaps a link to a private file with a plain file of the shared folder, as fast
+// as it can, while the superuser writes: the private file never changes and no copy of it
+// appears.
+TEST(ProfileWriteAccess, SwappingALinkInDoesNotSteerTheWrite) {
+    NEEDS_SUPERUSER();
+    TempDir secret;
+    const std::string target = secret.write("private.ini", "[S]\nA=secret\n");
+    ASSERT_EQ(chmod(secret.path().c_str(), 0700), 0);
+    ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+    TempDir shared;
+    ASSERT_EQ(chmod(shared.path().c_str(), 0777), 0);
+    const std::string path = shared.write("NRX7070 QX1.ini", "[S]\nA=0\n");
+    const std::string bait = shared.file("bait");
+    ASSERT_EQ(symlink(target.c_str(), bait.c_str()), 0);
+    ASSERT_EQ(lchown(bait.c_str(), kAlice, kAlice), 0);
+
+    const pid_t swapper = fork();
+    ASSERT_GE(swapper, 0);
+    if (swapper == 0) {
+        if (setresgid(kAlice, kAlice, kAlice) != 0 || setresuid(kAlice, kAlice, kAlice) != 0)
+            _exit(2);
+        // Where a write replaced the link by a file, a new link goes in.
+        for (;;) {
+            struct stat info;
+            if (lstat(bait.c_str(), &info) == 0 && !S_ISLNK(info.st_mode) &&
+                lstat(path.c_str(), &info) == 0 && !S_ISLNK(info.st_mode) &&
+                unlink(bait.c_str()) == 0)
+                symlink(target.c_str(), bait.c_str());
+            renameat2(AT_FDCWD, bait.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE);
+        }
+    }
+    int written = 0;
+    for (int i = 0; i < 400; ++i)
+        written += Write(path, "S", "A", std::to_string(i).c_str()) ? 1 : 0;
+    kill(swapper, SIGKILL);
+    waitpid(swapper, nullptr, 0);
+    EXPECT_EQ(TempDir::read(target), "[S]\nA=secret\n");
+    for (const std::string& name : Names(shared.path()))
+        if (!std::filesystem::is_symlink(shared.file(name))) {
+            EXPECT_EQ(TempDir::read(shared.file(name)).find("secret"), std::string::npos) << name;
+        }
+    EXPECT_GT(written, 0);
+}
+
+// A reader's lock of any kind never holds a writer for long: flock (which anyone who can open
+// the file or folder can take) does not touch the writer's lock; a read lock on the file
+// conflicts, and the write fails after a bounded wait with a sharing violation.
+TEST(ProfileWriteAccess, ReadersCannotStallWriters) {
+    TempDir dir;
+    const std::string path = dir.write("locked.ini", "[S]\nA=0\n");
+    const int folder = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    const int reader = open(path.c_str(), O_RDONLY);
+    ASSERT_GE(folder, 0);
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(flock(folder, LOCK_EX), 0);
+    ASSERT_EQ(flock(reader, LOCK_EX), 0);
+    EXPECT_TRUE(Write(path, "S", "A", "1"));
+
+    const int held = open(path.c_str(), O_RDONLY);
+    struct flock range {};
+    range.l_type = F_RDLCK;
+    range.l_whence = SEEK_SET;
+    ASSERT_EQ(fcntl(held, F_OFD_SETLK, &range), 0);
+    SetLastError(0);
+    EXPECT_FALSE(Write(path, "S", "A", "2"));
+    EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+    close(held);
+    EXPECT_TRUE(Write(path, "S", "A", "3"));
+    EXPECT_EQ(Read(path, "S", "A"), "3");
+    close(reader);
+    close(folder);
+}
+
+// A host that forks while a write holds the lock: the child inherits the descriptor, yet the
+// writer's release frees the file at once.
+TEST(ProfileWriteAccess, AForkedChildKeepsNoLock) {
+    TempDir dir;
+    const std::string path = dir.write("fork.ini", "[S]\nA=0\n");
+    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(profile::LockForWriting(fd, profile::NowMilliseconds() + 1000));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        pause(); // holds its copy of fd until killed
+        _exit(0);
+    }
+    profile::Unlock(fd);
+    close(fd);
+    EXPECT_TRUE(Write(path, "S", "A", "1"));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(Read(path, "S", "A"), "1");
+}
+
+} // namespace
+
+#endif
