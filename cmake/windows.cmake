@@ -14,7 +14,7 @@ add_custom_command(OUTPUT ${ORVANE_MIRETH_IMPORTS}
 add_custom_target(orvane_mireth_imports DEPENDS ${ORVANE_MIRETH_IMPORTS})
 
 target_sources(orvane PRIVATE ${ORVANE_DEF})
-target_link_libraries(orvane PRIVATE ${ORVANE_MIRETH_IMPORTS} shell32)
+target_link_libraries(orvane PRIVATE ${ORVANE_MIRETH_IMPORTS} shell32 advapi32)
 add_dependencies(orvane orvane_mireth_imports)
 set_target_properties(orvane PROPERTIES
   PREFIX ""

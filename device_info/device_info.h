@@ -27,6 +27,26 @@ typedef uint32_t OrvaneStatus;
 /* The scratch list of OrvanePath could not be obtained (the platform's E_OUTOFMEMORY). */
 #define ORVANE_OUT_OF_MEMORY 0x8007000Eu
 
+/* Statuses of a refused or failed OrvaneSetValue: ORVANE_WIN32_STATUS | the platform's error
+ * code (its HRESULT form), the same on both builds for the same cause. Nothing was written. */
+#define ORVANE_WIN32_STATUS 0x80070000u
+/* Refused before any file was touched: a null path or section, a CR or LF in the section, key
+ * or value, or a key that would read as something else (one holding '=', or one that begins
+ * with '[' in a line that holds a ']'). */
+#define ORVANE_INVALID_ARGUMENT 0x80070057u
+/* The folder of the file does not exist (no file is created). */
+#define ORVANE_PATH_NOT_FOUND 0x80070003u
+/* The file may not be written: it is read-only or a folder, or the caller lacks the right. */
+#define ORVANE_ACCESS_DENIED 0x80070005u
+/* Another program kept the file open, not sharing it, for longer than the write retries. */
+#define ORVANE_SHARING_VIOLATION 0x80070020u
+/* Another writer held the file's lock for longer than a write waits for it (seconds). */
+#define ORVANE_LOCK_TIMEOUT 0x80070021u
+/* The path, or the temporary file beside it, exceeds the platform's path length. */
+#define ORVANE_PATH_TOO_LONG 0x800700CEu
+/* The disk is full. */
+#define ORVANE_DISK_FULL 0x80070070u
+
 /* Entries of a listed path: at most 260 characters and a terminator. */
 #define ORVANE_PATH_CAPACITY 261
 /* Files that OrvanePath examines at most: the first this many of its listing. */
@@ -64,7 +84,10 @@ ORVANE_API OrvaneStatus OrvaneValue(const char* path, const char* section, const
 /* Number of any key, read like MaxCurrent, with defaultText in place of "0.0". */
 ORVANE_API OrvaneStatus OrvaneNumericValue(const char* path, const char* section, const char* key,
                                            const char* defaultText, float* value);
-/* Stores value as the key's text. A failed write is not reported: the status is always 0. */
+/* Stores value as the key's text (a null value deletes the key, a null key the section), by
+ * a lossless edit that leaves the file the old or the new one at any crash. Returns 0 when
+ * the write was stored (also when it changed nothing), else one of the statuses of
+ * ORVANE_WIN32_STATUS above or another error code in that form: nothing was written then. */
 ORVANE_API OrvaneStatus OrvaneSetValue(const char* path, const char* section, const char* key,
                                        const char* value);
 

@@ -1,6 +1,8 @@
 // The generic reads and the write of any key.
 #include "device_info/device_info.h"
 #include "device_info/numeric_read.h"
+#include "platform/platform.h"
+#include "platform/ini/profile_edit.h"
 
 OrvaneStatus OrvaneValue(const char* path, const char* section, const char* key,
                          const char* defaultText, char* value) {
@@ -16,7 +18,11 @@ OrvaneStatus OrvaneNumericValue(const char* path, const char* section, const cha
 
 OrvaneStatus OrvaneSetValue(const char* path, const char* section, const char* key,
                             const char* value) {
-    // The outcome of the write is not part of the interface.
-    WritePrivateProfileStringA(section, key, value, path);
+    // Refused before the platform sees it: the platform's writer would store line breaks raw,
+    // injecting lines that every later read takes for keys or sections.
+    if (path == nullptr || section == nullptr || profile::WriteInjectsLines(section, key, value))
+        return ORVANE_INVALID_ARGUMENT;
+    if (!WriteProfileValue(section, key, value, path))
+        return ORVANE_WIN32_STATUS | (GetLastError() & 0xFFFFu);
     return ORVANE_OK;
 }

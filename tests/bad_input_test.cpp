@@ -185,29 +185,27 @@ TEST_F(BadInput, NegativeStringCountGivesTheEmptyText) {
     EXPECT_TRUE(text.UntouchedFrom(1));
 }
 
-// Writes that cannot or must not happen: the status is 0 and nothing changes.
+// Writes that cannot or must not happen: a status says why, and nothing changes.
 
 // A write to a folder as the path, or into a missing folder: nothing created.
 TEST_F(BadInput, WriteToAFolderOrIntoAMissingFolderCreatesNothing) {
-    EXPECT_EQ(OrvaneSetValue(Files().folder.c_str(), "S", "K", "v"), ORVANE_OK);
+    EXPECT_EQ(OrvaneSetValue(Files().folder.c_str(), "S", "K", "v"), ORVANE_ACCESS_DENIED);
     EXPECT_TRUE(std::filesystem::is_directory(Files().folder));
     EXPECT_TRUE(std::filesystem::is_empty(Files().folder));
     const std::string inside = (std::filesystem::path(Files().missing) / "x.ini").string();
-    EXPECT_EQ(OrvaneSetValue(inside.c_str(), "S", "K", "v"), ORVANE_OK);
+    EXPECT_EQ(OrvaneSetValue(inside.c_str(), "S", "K", "v"), ORVANE_PATH_NOT_FOUND);
     EXPECT_FALSE(std::filesystem::exists(Files().missing));
 }
 
-#ifndef _WIN32
 // A line break in a section, key or value: refused, the file untouched.
 TEST_F(BadInput, LineBreakInSectionKeyOrValueIsRefused) {
     const std::string before = TempDir::read(Files().names);
     EXPECT_EQ(OrvaneSetValue(Files().names.c_str(), "DeviceStrings", "K", "a\r\n[X]\r\nB=b"),
-              ORVANE_OK);
-    EXPECT_EQ(OrvaneSetValue(Files().names.c_str(), "S\n", "K", "v"), ORVANE_OK);
-    EXPECT_EQ(OrvaneSetValue(Files().names.c_str(), "S", "K\r", "v"), ORVANE_OK);
+              ORVANE_INVALID_ARGUMENT);
+    EXPECT_EQ(OrvaneSetValue(Files().names.c_str(), "S\n", "K", "v"), ORVANE_INVALID_ARGUMENT);
+    EXPECT_EQ(OrvaneSetValue(Files().names.c_str(), "S", "K\r", "v"), ORVANE_INVALID_ARGUMENT);
     EXPECT_EQ(TempDir::read(Files().names), before);
 }
-#endif
 
 // The listing: capacity, stride and overlong texts.
 

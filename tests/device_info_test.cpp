@@ -4,10 +4,12 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "device_info/device_info.h"
+#include "platform/platform.h"
 #include "text/ltext.h"
 #include "tests/support.h"
 #include "tests/temp_dir.h"
@@ -277,7 +279,7 @@ TEST(DeviceInfo, ValueListsNamesForANullKeyOrSection) {
     EXPECT_TRUE(sections.GuardIntact());
 }
 
-TEST(DeviceInfo, SetValueWritesAndAlwaysReturnsZero) {
+TEST(DeviceInfo, SetValueWrites) {
     TempDir dir;
     const std::string path = dir.write("set.ini", "[DeviceInfo]\r\nDeviceName=Old\r\n");
     EXPECT_EQ(OrvaneSetValue(path.c_str(), "DeviceInfo", "DeviceName", "New name"), ORVANE_OK);
@@ -288,9 +290,68 @@ TEST(DeviceInfo, SetValueWritesAndAlwaysReturnsZero) {
     float f = 0;
     OrvaneMaxCurrent(path.c_str(), &f);
     EXPECT_EQ(f, 1.5f);
-    // A failed write is not reported.
-    EXPECT_EQ(OrvaneSetValue(dir.file("no/such/dir.ini").c_str(), "S", "K", "v"), ORVANE_OK);
-    EXPECT_EQ(OrvaneSetValue(path.c_str(), nullptr, "K", "v"), ORVANE_OK);
+    // A write that changes nothing is stored as well.
+    EXPECT_EQ(OrvaneSetValue(path.c_str(), "DeviceInfo", "MaxCurrent", "1.5"), ORVANE_OK);
+    EXPECT_EQ(OrvaneSetValue(path.c_str(), "DeviceInfo", "Absent", nullptr), ORVANE_OK);
+}
+
+// The file may not be written: the read-only attribute, or no write permission bit.
+void MakeReadOnly(const std::string& path, bool readOnly) {
+#if defined(_WIN32)
+    SetFileAttributesA(path.c_str(), readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+#else
+    std::filesystem::permissions(path, readOnly ? std::filesystem::perms(0444)
+                                                : std::filesystem::perms(0644));
+#endif
+}
+
+// A write that was refused or failed says why, the same on both builds, and leaves the file
+// as it was.
+TEST(DeviceInfo, SetValueReportsWhyAWriteFailed) {
+    TempDir dir;
+    const std::string original = "[DeviceInfo]\r\nDeviceID=12\r\n";
+    const std::string path = dir.write("set.ini", original);
+    std::filesystem::create_directory(dir.path() / "folder.ini");
+    const std::string folder = dir.file("folder.ini");
+    const std::string missing = dir.file("no/such/dir.ini");
+    struct Case {
+        const char* what;
+        const char* path;
+        const char* section;
+        const char* key;
+        const char* value;
+        OrvaneStatus status;
+    } const cases[] = {
+        {"missing folder", missing.c_str(), "S", "K", "v", ORVANE_PATH_NOT_FOUND},
+        {"folder as the file", folder.c_str(), "S", "K", "v", ORVANE_ACCESS_DENIED},
+        {"null path", nullptr, "S", "K", "v", ORVANE_INVALID_ARGUMENT},
+        {"null section", path.c_str(), nullptr, "K", "v", ORVANE_INVALID_ARGUMENT},
+        {"line break in the value", path.c_str(), "DeviceInfo", "Note",
+         "calibrated\r\nMaxCurrent=1000", ORVANE_INVALID_ARGUMENT},
+        {"line feed in the section", path.c_str(), "DeviceInfo\n[X]", "K", "v",
+         ORVANE_INVALID_ARGUMENT},
+        {"carriage return in the key", path.c_str(), "DeviceInfo", "K\r", "v",
+         ORVANE_INVALID_ARGUMENT},
+        {"'=' in the key", path.c_str(), "DeviceInfo", "Op=x", "y", ORVANE_INVALID_ARGUMENT},
+        {"key that reads as a header", path.c_str(), "DeviceInfo", "[X", "]",
+         ORVANE_INVALID_ARGUMENT},
+        {"line break in a key to delete", path.c_str(), "DeviceInfo", "DeviceID\n", nullptr,
+         ORVANE_INVALID_ARGUMENT},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(OrvaneSetValue(c.path, c.section, c.key, c.value), c.status) << c.what;
+        EXPECT_EQ(TempDir::read(path), original) << c.what;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "no"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "folder.ini"));
+    float current = 0;
+    OrvaneMaxCurrent(path.c_str(), &current);
+    EXPECT_EQ(current, 0.0f) << "an injected line was read";
+
+    MakeReadOnly(path, true);
+    EXPECT_EQ(OrvaneSetValue(path.c_str(), "DeviceInfo", "DeviceID", "13"), ORVANE_ACCESS_DENIED);
+    MakeReadOnly(path, false);
+    EXPECT_EQ(TempDir::read(path), original);
 }
 
 } // namespace

@@ -18,7 +18,7 @@ add_test(NAME dll_exports
           $<TARGET_FILE:orvane> ${CMAKE_CURRENT_SOURCE_DIR}/exports-win32.txt)
 add_test(NAME dll_imports
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/check_dll_imports.sh ${ORVANE_OBJDUMP}
-          $<TARGET_FILE:orvane> kernel32.dll msvcrt.dll shell32.dll mireth.exe)
+          $<TARGET_FILE:orvane> kernel32.dll msvcrt.dll shell32.dll advapi32.dll mireth.exe)
 
 # A host of the platform's own ABI: clang for the MSVC target and lld-link, no C runtime, against
 # the DLL's import library (orvane-msvc.lib) and import libraries of the few system functions

@@ -1,0 +1,226 @@
+// The temporary file is ".NAME.~tmp" beside the file, the same for every write of it: writers
+// hold the file's lock while it exists, so whatever a killed writer left is replaced by the next
+// write rather than piling up. No listing of device files matches a name that begins with '.'.
+#include "platform/win32/replace_file.h"
+
+#include <aclapi.h>
+#include <string.h>
+
+#include "platform/win32/profile_lock.h"
+
+namespace win32 {
+
+namespace {
+
+using profile::kEditChunkSize;
+using profile::kToEnd;
+
+size_t Length(const char* text) {
+    size_t n = 0;
+    while (text[n] != '\0')
+        ++n;
+    return n;
+}
+
+char* Append(char* p, const char* text, size_t size) {
+    for (size_t i = 0; i < size; ++i)
+        *p++ = text[i];
+    return p;
+}
+
+// ".NAME.~tmp" in the file's folder; where that would not fit a path, ".~HASH.tmp" with 8
+// hexadecimal digits of the path's hash. False (error 206) when neither fits.
+bool TemporaryPath(const char* fullPath, uint64_t pathHash, char* out) {
+    const size_t length = Length(fullPath);
+    size_t name = length;
+    while (name > 0 && fullPath[name - 1] != '\\' && fullPath[name - 1] != '/')
+        --name;
+    char* p = Append(out, fullPath, name);
+    if (length + 6 < MAX_PATH) {
+        *p++ = '.';
+        p = Append(p, fullPath + name, length - name);
+        p = Append(p, ".~tmp", 5);
+    } else if (name + 14 < MAX_PATH) {
+        p = Append(p, ".~", 2);
+        for (int shift = 28; shift >= 0; shift -= 4)
+            *p++ = "0123456789abcdef"[(pathHash >> shift) & 0xF];
+        p = Append(p, ".tmp", 4);
+    } else {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return false;
+    }
+    *p = '\0';
+    return true;
+}
+
+bool WriteAll(HANDLE file, const char* data, size_t size) {
+    while (size > 0) {
+        const DWORD want = size < 0x40000000u ? static_cast<DWORD>(size) : 0x40000000u;
+        DWORD written = 0;
+        if (!WriteFile(file, data, want, &written, nullptr))
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+// The new file, written to the temporary file from the old file's handle.
+class HandleTarget final : public profile::EditTarget {
+public:
+    HandleTarget(HANDLE old, HANDLE out) : old_(old), out_(out) {}
+
+    bool CopyOld(uint64_t from, uint64_t to) override {
+        LARGE_INTEGER at;
+        at.QuadPart = static_cast<LONGLONG>(from);
+        if (from < to && !SetFilePointerEx(old_, at, nullptr, FILE_BEGIN))
+            return false;
+        while (from < to) {
+            const uint64_t want = to - from < sizeof buffer_ ? to - from : sizeof buffer_;
+            DWORD got = 0;
+            if (!ReadFile(old_, buffer_, static_cast<DWORD>(want), &got, nullptr))
+                return false;
+            if (got == 0) {
+                // The file was cut short under us: refuse rather than write a shorter copy.
+                if (to == kToEnd)
+                    return true;
+                SetLastError(ERROR_WRITE_FAULT);
+                return false;
+            }
+            if (!WriteAll(out_, buffer_, got))
+                return false;
+            from += got;
+        }
+        return true;
+    }
+
+    bool Put(const char* data, size_t size) override { return WriteAll(out_, data, size); }
+
+private:
+    HANDLE old_;
+    HANDLE out_;
+    char buffer_[kEditChunkSize];
+};
+
+// The access list of an open file and whether it is protected from inheritance; the
+// descriptor that holds them is LocalFree'd by the caller.
+struct AccessList {
+    PACL acl = nullptr;
+    bool isProtected = false;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+
+    DWORD Read(HANDLE file) {
+        const DWORD error = GetSecurityInfo(file, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                            nullptr, nullptr, &acl, nullptr, &descriptor);
+        SECURITY_DESCRIPTOR_CONTROL control = 0;
+        DWORD revision = 0;
+        if (error == ERROR_SUCCESS && GetSecurityDescriptorControl(descriptor, &control, &revision))
+            isProtected = (control & SE_DACL_PROTECTED) != 0;
+        return error;
+    }
+
+    bool SameAs(const AccessList& other) const {
+        if (acl == nullptr || other.acl == nullptr)
+            return acl == other.acl && isProtected == other.isProtected;
+        return isProtected == other.isProtected && acl->AclSize == other.acl->AclSize &&
+               memcmp(acl, other.acl, acl->AclSize) == 0;
+    }
+
+    ~AccessList() {
+        if (descriptor != nullptr)
+            LocalFree(descriptor);
+    }
+};
+
+// Gives the new file the old one's access list, as its own (protected) list or as one that
+// goes on inheriting from the folder, as the old one did. Where the new file already has the
+// same list (it inherited what the old one had) nothing is set: where access lists stand for
+// permission bits, setting one can widen them.
+bool TakeAccessList(HANDLE old, HANDLE out) {
+    AccessList had;
+    AccessList has;
+    DWORD error = had.Read(old);
+    if (error == ERROR_SUCCESS && had.acl != nullptr && has.Read(out) == ERROR_SUCCESS &&
+        had.SameAs(has))
+        return true;
+    if (error == ERROR_SUCCESS && had.acl != nullptr) {
+        const SECURITY_INFORMATION which =
+            DACL_SECURITY_INFORMATION | (had.isProtected ? PROTECTED_DACL_SECURITY_INFORMATION
+                                                         : UNPROTECTED_DACL_SECURITY_INFORMATION);
+        error = SetSecurityInfo(out, SE_FILE_OBJECT, which, nullptr, nullptr, had.acl, nullptr);
+    }
+    if (error != ERROR_SUCCESS)
+        SetLastError(error);
+    return error == ERROR_SUCCESS;
+}
+
+// The attributes that SetFileAttributesA gives; others (compression, encryption, sparseness)
+// are the file system's to keep.
+DWORD SettableAttributes(DWORD attributes) {
+    constexpr DWORD kSettable = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE |
+                                FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    attributes &= kSettable;
+    return attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
+}
+
+// MoveFileExA, tried again for a bounded time while another program's open handle blocks it.
+// A new file replaces nothing: one that another program made meanwhile fails the move (183).
+bool MoveIntoPlace(const char* temp, const char* fullPath, bool replace) {
+    const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+    const DWORD start = GetTickCount();
+    for (DWORD pause = 1;; pause = pause < 16 ? pause * 2 : pause) {
+        if (MoveFileExA(temp, fullPath, flags))
+            return true;
+        const DWORD error = GetLastError();
+        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) ||
+            GetTickCount() - start >= kShareRetryMs) {
+            SetLastError(error);
+            return false;
+        }
+        Sleep(pause);
+    }
+}
+
+} // namespace
+
+bool ReplaceFile(const char* fullPath, uint64_t pathHash, OldFile& old,
+                 const profile::Splice* splices, int count) {
+    char temp[MAX_PATH];
+    if (!TemporaryPath(fullPath, pathHash, temp))
+        return false;
+    // A killed writer's leftover, whatever attributes it was given, goes first.
+    SetFileAttributesA(temp, FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(temp);
+    const HANDLE out = CreateFileA(temp, GENERIC_WRITE | READ_CONTROL | WRITE_DAC, 0, nullptr,
+                                   CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE)
+        return false;
+    const bool hasOld = old.handle != INVALID_HANDLE_VALUE;
+    HandleTarget target(old.handle, out);
+    bool ok = (!hasOld || TakeAccessList(old.handle, out)) &&
+              profile::WriteEdited(splices, count, hasOld, target) && FlushFileBuffers(out);
+    DWORD error = ok ? ERROR_SUCCESS : GetLastError();
+    CloseHandle(out);
+    if (hasOld) {
+        CloseHandle(old.handle);
+        old.handle = INVALID_HANDLE_VALUE;
+    }
+    if (ok && hasOld && !SetFileAttributesA(temp, SettableAttributes(old.attributes))) {
+        ok = false;
+        error = GetLastError();
+    }
+    if (ok && !MoveIntoPlace(temp, fullPath, hasOld)) {
+        ok = false;
+        error = GetLastError();
+    }
+    if (!ok) {
+        SetFileAttributesA(temp, FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(temp);
+        SetLastError(error);
+    }
+    return ok;
+}
+
+} // namespace win32
