@@ -38,10 +38,9 @@ typedef uint32_t OrvaneStatus;
 #define ORVANE_PATH_NOT_FOUND 0x80070003u
 /* The file may not be written: it is read-only or a folder, or the caller lacks the right. */
 #define ORVANE_ACCESS_DENIED 0x80070005u
-/* Another program kept the file open, not sharing it, for longer than the write retries. */
-#define ORVANE_SHARING_VIOLATION 0x80070020u
-/* Another writer held the file's lock for longer than a write waits for it (seconds). */
-#define ORVANE_LOCK_TIMEOUT 0x80070021u
+/* The file is in use: another writer held its lock, or (on Windows) another program kept it
+ * open without sharing it, for longer than a write waits (seconds). */
+#define ORVANE_FILE_IN_USE 0x80070020u
 /* The path, or the temporary file beside it, exceeds the platform's path length. */
 #define ORVANE_PATH_TOO_LONG 0x800700CEu
 /* The disk is full. */

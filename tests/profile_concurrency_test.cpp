@@ -1,18 +1,17 @@
 // Writers in several threads and several processes edit different keys of one file at once:
 // every write survives (each read-modify-write is serialised), and readers running meanwhile
-// always see a whole file.
-#ifndef _WIN32
-
+// always see a whole file, in which a key that every version holds is never absent.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/child_process.h"
 #include "tests/temp_dir.h"
 
 namespace {
@@ -20,29 +19,34 @@ namespace {
 constexpr int kWrites = 15;
 const std::string kHead = "; shared file\r\n[Keep]\r\nSentinel=yes\r\n[Data]\r\n";
 
-std::string key_of(const std::string& writer, int i) {
+std::string KeyOf(const std::string& writer, int i) {
     return writer + "K" + std::to_string(i);
 }
 
-std::string value_of(const std::string& writer, int i) {
+std::string ValueOf(const std::string& writer, int i) {
     return "v" + writer + std::to_string(i);
 }
 
 // Each key is written twice (first a placeholder, then its value), so that writers also
 // replace lines, not only add them.
-bool write_all(const std::string& path, const std::string& writer) {
+bool WriteAll(const std::string& path, const std::string& writer) {
     for (int i = 0; i < kWrites; ++i) {
-        const std::string key = key_of(writer, i);
-        if (!WritePrivateProfileStringA("Data", key.c_str(), "placeholder", path.c_str()) ||
-            !WritePrivateProfileStringA("Data", key.c_str(), value_of(writer, i).c_str(),
-                                        path.c_str()))
+        const std::string key = KeyOf(writer, i);
+        if (!WriteProfileValue("Data", key.c_str(), "placeholder", path.c_str()) ||
+            !WriteProfileValue("Data", key.c_str(), ValueOf(writer, i).c_str(), path.c_str()))
             return false;
     }
     return true;
 }
 
+// The argument is the writer's name, a space and the file's path.
+ORVANE_CHILD(ConcurrentWriter) {
+    const size_t space = argument.find(' ');
+    return WriteAll(argument.substr(space + 1), argument.substr(0, space)) ? 0 : 1;
+}
+
 // A whole file: the head, then only complete key lines.
-bool whole(const std::string& text) {
+bool Whole(const std::string& text) {
     if (text.compare(0, kHead.size(), kHead) != 0 || text.size() < 2 ||
         text.compare(text.size() - 2, 2, "\r\n") != 0)
         return false;
@@ -58,70 +62,101 @@ bool whole(const std::string& text) {
     return true;
 }
 
+// The file's bytes, read as the platform's reader opens it, except that on Windows the file is
+// shared for deletion too: a reader that does not share it cannot open the file during the
+// instant in which a rename holds it (that is the key reader's to show).
+std::string ReadBytes(const std::string& path) {
+#if defined(_WIN32)
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    std::string text;
+    if (file == INVALID_HANDLE_VALUE)
+        return text;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        text.append(buffer, got);
+    CloseHandle(file);
+    return text;
+#else
+    return TempDir::read(path);
+#endif
+}
+
+// On Windows a file that a reader holds open cannot be replaced, and the writer tries again
+// for a bounded time only: a reader that never paused would hold every writer off until its
+// retries ran out (reported as the file in use). Hosts read between other work.
+void Pause() {
+#if defined(_WIN32)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+#endif
+}
+
 TEST(ThreadedProfileWrites, ThreadsAndProcessesLoseNoWrite) {
     TempDir dir;
     const std::string path = dir.write("shared.ini", kHead);
     const std::vector<std::string> processes = {"P0", "P1", "P2"};
     const std::vector<std::string> threads = {"T0", "T1", "T2"};
 
-    // The processes are forked before any thread starts.
-    std::vector<pid_t> children;
+    // The processes start before any thread does.
+    std::vector<std::unique_ptr<ChildProcess>> children;
     for (const std::string& name : processes) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-            _exit(write_all(path, name) ? 0 : 1);
-        children.push_back(child);
+        children.push_back(std::make_unique<ChildProcess>("ConcurrentWriter", name + " " + path));
+        ASSERT_TRUE(children.back()->Started());
     }
 
+    // One reader asks the platform's reader for a key that every version holds, the other
+    // reads the file's bytes.
     std::atomic<bool> writing{true};
+    std::atomic<int> absent{0};
     std::atomic<int> broken{0};
     std::atomic<int> reads{0};
-    std::vector<std::thread> readers;
-    for (int r = 0; r < 2; ++r)
-        readers.emplace_back([&] {
-            while (writing) {
-                char sentinel[8];
-                GetPrivateProfileStringA("Keep", "Sentinel", "", sentinel, sizeof sentinel,
-                                         path.c_str());
-                if (std::string(sentinel) != "yes" || !whole(TempDir::read(path)))
-                    ++broken;
-                ++reads;
-            }
-        });
+    std::thread keyReader([&] {
+        while (writing) {
+            char sentinel[8];
+            GetPrivateProfileStringA("Keep", "Sentinel", "", sentinel, sizeof sentinel,
+                                     path.c_str());
+            absent += std::string(sentinel) != "yes";
+            ++reads;
+            Pause();
+        }
+    });
+    std::thread byteReader([&] {
+        while (writing) {
+            broken += !Whole(ReadBytes(path));
+            Pause();
+        }
+    });
     std::vector<std::thread> writers;
     std::atomic<int> failed{0};
     for (const std::string& name : threads)
         writers.emplace_back([&, name] {
-            if (!write_all(path, name))
+            if (!WriteAll(path, name))
                 ++failed;
         });
     for (std::thread& t : writers)
         t.join();
-    for (pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a process's write failed";
-    }
+    for (const auto& child : children)
+        EXPECT_EQ(child->Wait(), 0) << "a process's write failed";
     writing = false;
-    for (std::thread& t : readers)
-        t.join();
+    keyReader.join();
+    byteReader.join();
 
     EXPECT_EQ(failed, 0);
-    EXPECT_EQ(broken, 0) << "of " << reads << " reads";
+    EXPECT_EQ(absent, 0) << "of " << reads << " reads";
+    EXPECT_EQ(broken, 0);
     const std::string text = TempDir::read(path);
-    EXPECT_TRUE(whole(text));
+    EXPECT_TRUE(Whole(text));
     std::vector<std::string> all = processes;
     all.insert(all.end(), threads.begin(), threads.end());
     for (const std::string& writer : all)
         for (int i = 0; i < kWrites; ++i) {
             char value[64];
-            GetPrivateProfileStringA("Data", key_of(writer, i).c_str(), "<lost>", value,
+            GetPrivateProfileStringA("Data", KeyOf(writer, i).c_str(), "<lost>", value,
                                      sizeof value, path.c_str());
-            EXPECT_EQ(value, value_of(writer, i)) << key_of(writer, i);
+            EXPECT_EQ(value, ValueOf(writer, i)) << KeyOf(writer, i);
         }
 }
 
 } // namespace
-
-#endif

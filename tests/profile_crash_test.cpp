@@ -1,35 +1,35 @@
 // A writer killed at any moment leaves the file whole: either the content before the write or
-// the content after it, with every unrelated key intact.
-#ifndef _WIN32
-
+// the content after it, with every unrelated key intact. On a small file and on one of 200 KB,
+// whose copy takes long enough for most kills to land inside a write.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <random>
-#include <signal.h>
 #include <string>
+#include <thread>
 #include <vector>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/platform.h"
+#include "tests/child_process.h"
 #include "tests/temp_dir.h"
 
 namespace {
 
 // Odd steps write a long value, even ones a short one, so that a cut file would show.
-std::string value_of(long step) {
+std::string ValueOf(long step) {
     return step % 2 != 0 ? std::string(20000, 'x') + std::to_string(step) : std::to_string(step);
 }
 
-std::string content_of(long step) {
-    return "; calibration data\r\n[Keep]\r\nA=1\r\n\r\n[S]\r\nB=2\r\nCounter=" + value_of(step) +
-           "\r\nC=3\r\n[Tail]\r\nD=" + std::string(5000, 'd') + "\r\n";
+// The file at a step: the counter between other keys, and a tail that gives the file its size.
+std::string ContentOf(long step, size_t tail) {
+    return "; calibration data\r\n[Keep]\r\nA=1\r\n\r\n[S]\r\nB=2\r\nCounter=" + ValueOf(step) +
+           "\r\nC=3\r\n[Tail]\r\nD=" + std::string(tail, 'd') + "\r\n";
 }
 
 // The step whose content the file holds, or -1.
-long step_of(const std::string& text) {
+long StepOf(const std::string& text, size_t tail) {
     const std::string marker = "Counter=";
     const size_t at = text.find(marker);
     if (at == std::string::npos)
@@ -41,54 +41,75 @@ long step_of(const std::string& text) {
     size_t digits = 0;
     for (; p < text.size() && text[p] >= '0' && text[p] <= '9'; ++p, ++digits)
         step = step * 10 + (text[p] - '0');
-    if (digits == 0 || text != content_of(step))
+    if (digits == 0 || text != ContentOf(step, tail))
         return -1;
     return step;
 }
 
-TEST(ProfileCrashSafety, KilledWriterLeavesTheOldOrTheNewFile) {
-    TempDir dir;
-    const std::string path = dir.write("NRX7070 QX1.ini", content_of(0));
-    std::mt19937 random(2024);
+// Writes the counter from the step after the one in the file, without end. The argument is
+// the file's path; the step is found in the file.
+ORVANE_CHILD(CrashTestWriter) {
+    const std::string text = TempDir::read(argument);
+    const size_t counter = text.find("Counter=");
     long step = 0;
-    for (int kill_count = 0; kill_count < 200; ++kill_count) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (long i = step + 1;; ++i)
-                if (!WritePrivateProfileStringA("S", "Counter", value_of(i).c_str(), path.c_str()))
-                    _exit(1);
-        }
-        usleep(static_cast<useconds_t>(random() % 3000));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed on its own";
+    for (size_t p = text.find_first_not_of('x', counter + 8);
+         p < text.size() && text[p] >= '0' && text[p] <= '9'; ++p)
+        step = step * 10 + (text[p] - '0');
+    for (long i = step + 1;; ++i)
+        if (!WriteProfileValue("S", "Counter", ValueOf(i).c_str(), argument.c_str()))
+            return 1;
+}
 
-        const long now = step_of(TempDir::read(path));
-        ASSERT_GE(now, step) << "after kill " << kill_count << ": cut, mixed or older content";
-        step = now;
+std::vector<std::string> Names(const std::filesystem::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+#if defined(_WIN32)
+// A process takes longer to start under Windows, and its start is part of the wait.
+constexpr int kStartMicroseconds = 60000;
+constexpr int kKills[] = {40, 25};
+#else
+constexpr int kStartMicroseconds = 0;
+constexpr int kKills[] = {200, 60};
+#endif
+
+TEST(ProfileCrashSafety, KilledWriterLeavesTheOldOrTheNewFile) {
+    const size_t tails[] = {2000, 200000};
+    for (int size = 0; size < 2; ++size) {
+        const size_t tail = tails[size];
+        TempDir dir;
+        const std::string path = dir.write("NRX7070 QX1.ini", ContentOf(0, tail));
+        std::mt19937 random(2024);
+        long step = 0;
+        for (int kill = 0; kill < kKills[size]; ++kill) {
+            ChildProcess writer("CrashTestWriter", path);
+            ASSERT_TRUE(writer.Started());
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(kStartMicroseconds + random() % 30000));
+            writer.Kill();
+            ASSERT_EQ(writer.Wait(), ChildProcess::kKilled) << "the writer failed on its own";
+
+            const long now = StepOf(TempDir::read(path), tail);
+            ASSERT_GE(now, step) << "file of " << tail << " bytes, after kill " << kill
+                                 << ": cut, mixed or older content";
+            step = now;
+        }
+        EXPECT_GT(step, 0) << "no write ever completed";
+        // A killed writer may leave its temporary file, but only one, hidden from every
+        // listing of device files, and the next write clears it.
+        const std::vector<std::string> left = Names(dir.path());
+        ASSERT_LE(left.size(), 2u);
+        if (left.size() == 2) {
+            EXPECT_EQ(left[0].rfind(".NRX7070 QX1.ini.", 0), 0u) << left[0];
+            EXPECT_EQ(left[0].substr(left[0].size() - 5), ".~tmp") << left[0];
+        }
+        EXPECT_TRUE(WriteProfileValue("S", "Counter", "done", path.c_str()));
+        EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"NRX7070 QX1.ini"});
     }
-    // A killed writer may leave its temporary file, but only one, hidden from every listing
-    // of device files, and the next write clears it.
-    auto names = [&dir] {
-        std::vector<std::string> found;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-            found.push_back(entry.path().filename().string());
-        std::sort(found.begin(), found.end());
-        return found;
-    };
-    const std::vector<std::string> left = names();
-    ASSERT_LE(left.size(), 2u);
-    if (left.size() == 2) {
-        EXPECT_EQ(left[0].rfind(".NRX7070 QX1.ini.", 0), 0u) << left[0];
-        EXPECT_EQ(left[0].substr(left[0].size() - 5), ".~tmp") << left[0];
-    }
-    EXPECT_TRUE(WritePrivateProfileStringA("S", "Counter", "done", path.c_str()));
-    EXPECT_EQ(names(), std::vector<std::string>{"NRX7070 QX1.ini"});
-    EXPECT_GT(step, 0) << "no write ever completed";
 }
 
 } // namespace
-
-#endif

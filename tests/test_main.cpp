@@ -2,6 +2,8 @@
 // inserts into the shared data folder path.
 #include <gtest/gtest.h>
 
+#include "tests/child_process.h"
+
 extern "C" {
 #if defined(_WIN32)
 __declspec(dllexport)
@@ -12,6 +14,10 @@ __attribute__((visibility("default")))
 }
 
 int main(int argc, char** argv) {
+    // A test's child process runs its part and nothing else.
+    const int childCode = RunChildIfAsked(argc, argv);
+    if (childCode >= 0)
+        return childCode;
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

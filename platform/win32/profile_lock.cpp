@@ -71,7 +71,7 @@ bool ProfileLock::Acquire(uint64_t pathHash, DWORD waitMs) {
         held_ = true;
         return true;
     case WAIT_TIMEOUT:
-        SetLastError(ERROR_LOCK_VIOLATION);
+        SetLastError(ERROR_SHARING_VIOLATION);
         return false;
     default:
         return false;

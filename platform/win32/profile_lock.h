@@ -27,8 +27,8 @@ public:
     ~ProfileLock();
 
     // Takes the lock of the file whose PathHash is given, waiting at most waitMs. False, with
-    // the last error set, when the mutex cannot be made or when the wait ran out (error 33,
-    // ERROR_LOCK_VIOLATION).
+    // the last error set, when the mutex cannot be made or when the wait ran out (error 32,
+    // ERROR_SHARING_VIOLATION, as the Linux writer gives).
     bool Acquire(uint64_t pathHash, DWORD waitMs);
 
 private:
