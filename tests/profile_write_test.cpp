@@ -28,7 +28,7 @@ std::string read_string(const std::string& path, const char* section, const char
 }
 
 bool write(const std::string& path, const char* section, const char* key, const char* value) {
-    return WritePrivateProfileStringA(section, key, value, path.c_str()) != FALSE;
+    return WriteProfileValue(section, key, value, path.c_str()) != FALSE;
 }
 
 std::vector<std::string> listing(const std::filesystem::path& folder) {
@@ -135,11 +135,7 @@ TEST(ProfileWrite, WritesThatChangeNothingLeaveTheFileAlone) {
         const std::string path = dir.write("same.ini", original);
         const bool ok = write(path, c.section, c.key, c.value);
         EXPECT_EQ(TempDir::read(path), original) << c.what;
-#ifndef _WIN32
         EXPECT_TRUE(ok) << c.what; // nothing to do is no failure
-#else
-        (void)ok;
-#endif
     }
     write(dir.file("none.ini"), "S", "A", nullptr);
     EXPECT_FALSE(std::filesystem::exists(dir.file("none.ini")));
@@ -170,7 +166,6 @@ TEST(ProfileWrite, MissingFolderAndFolderPath) {
     EXPECT_TRUE(listing(dir.path() / "sub").empty());
 }
 
-#ifndef _WIN32
 struct EditCase {
     const char* what;
     std::string before;
@@ -178,6 +173,9 @@ struct EditCase {
     const char* key;
     const char* value;
     std::string after;
+    // What the platform's reader gives for the section and key afterwards (for a section
+    // deleted, for its key "y").
+    const char* reads;
 };
 
 // Every byte but the edited line (or the added line or section) stays.
@@ -185,49 +183,57 @@ TEST(ProfileWrite, EditsAreLossless) {
     const EditCase cases[] = {
         {"value replaced, rest kept",
          "; comment\r\n\r\n[Sect]  trailing\r\n  key = old  \r\nOther=x\r\n", "SECT", "KEY", "new",
-         "; comment\r\n\r\n[Sect]  trailing\r\nkey=new\r\nOther=x\r\n"},
-        {"line end of the line kept", "[S]\nA=1\r\nB=2\n", "S", "A", "22", "[S]\nA=22\r\nB=2\n"},
-        {"text after NUL replaced", "[S]\nA=1\0junk\nB=2\n"s, "S", "A", "5", "[S]\nA=5\nB=2\n"},
-        {"line without =", "[S]\nA\nB=2\n", "S", "A", "1", "[S]\nA=1\nB=2\n"},
-        {"value with trailing blanks", "[S]\nA=1\n", "S", "A", "1 ", "[S]\nA=1 \n"},
-        {"quotes as given", "[S]\nA=1\n", "S", "A", "\"q\"", "[S]\nA=\"q\"\n"},
+         "; comment\r\n\r\n[Sect]  trailing\r\nkey=new\r\nOther=x\r\n", "new"},
+        {"line end of the line kept", "[S]\nA=1\r\nB=2\n", "S", "A", "22", "[S]\nA=22\r\nB=2\n",
+         "22"},
+        {"text after NUL replaced", "[S]\nA=1\0junk\nB=2\n"s, "S", "A", "5", "[S]\nA=5\nB=2\n",
+         "5"},
+        {"line without =", "[S]\nA\nB=2\n", "S", "A", "1", "[S]\nA=1\nB=2\n", "1"},
+        {"value with trailing blanks", "[S]\nA=1\n", "S", "A", "1 ", "[S]\nA=1 \n", "1"},
+        {"quotes as given", "[S]\nA=1\n", "S", "A", "\"q\"", "[S]\nA=\"q\"\n", "q"},
         {"after the last non-blank line", "[S]\nA=1\n\n \t\n[T]\nB=2\n", "S", "C", "3",
-         "[S]\nA=1\nC=3\n\n \t\n[T]\nB=2\n"},
+         "[S]\nA=1\nC=3\n\n \t\n[T]\nB=2\n", "3"},
         {"into the first section of the name", "[S]\nA=1\n[S]\nB=2\n", "S", "B", "9",
-         "[S]\nA=1\nB=9\n[S]\nB=2\n"},
-        {"after an empty header", "[S]\n[T]\n", "S", "A", "1", "[S]\nA=1\n[T]\n"},
-        {"header without line end", "[S]", "S", "A", "1", "[S]\r\nA=1\r\n"},
-        {"last line without line end", "[S]\nA=1", "S", "B", "2", "[S]\nA=1\nB=2\n"},
-        {"CR file", "[S]\rA=1\r", "S", "B", "2", "[S]\rA=1\rB=2\r"},
-        {"new section, CRLF file", "[S]\r\nA=1\r\n", "N", "K", "v", "[S]\r\nA=1\r\n[N]\r\nK=v\r\n"},
-        {"new section, LF file", "[S]\nA=1\n", "N", "K", "v", "[S]\nA=1\n[N]\nK=v\n"},
-        {"new section, no final end", "[S]\r\nA=1", "N", "K", "v", "[S]\r\nA=1\r\n[N]\r\nK=v\r\n"},
-        {"new section in an empty file", "", "N", "K", "v", "[N]\r\nK=v\r\n"},
+         "[S]\nA=1\nB=9\n[S]\nB=2\n", "9"},
+        {"after an empty header", "[S]\n[T]\n", "S", "A", "1", "[S]\nA=1\n[T]\n", "1"},
+        {"header without line end", "[S]", "S", "A", "1", "[S]\r\nA=1\r\n", "1"},
+        {"last line without line end", "[S]\nA=1", "S", "B", "2", "[S]\nA=1\nB=2\n", "2"},
+        {"CR file", "[S]\rA=1\r", "S", "B", "2", "[S]\rA=1\rB=2\r", "2"},
+        {"new section, CRLF file", "[S]\r\nA=1\r\n", "N", "K", "v", "[S]\r\nA=1\r\n[N]\r\nK=v\r\n",
+         "v"},
+        {"new section, LF file", "[S]\nA=1\n", "N", "K", "v", "[S]\nA=1\n[N]\nK=v\n", "v"},
+        {"new section, no final end", "[S]\r\nA=1", "N", "K", "v", "[S]\r\nA=1\r\n[N]\r\nK=v\r\n",
+         "v"},
+        {"new section in an empty file", "", "N", "K", "v", "[N]\r\nK=v\r\n", "v"},
         {"names lose leading blanks only", "[S]\n", "  N  ", " K\t", "  v  ",
-         "[S]\n[N  ]\nK\t=v  \n"},
-        {"empty section at the top", "[S]\nA=1\n", "", "K", "v", "K=v\n[S]\nA=1\n"},
-        {"after the top section's keys", "X=1\n\n[S]\n", "", "K", "v", "X=1\nK=v\n\n[S]\n"},
-        {"top section after the mark", "\xEF\xBB\xBF[S]\n", "", "K", "v", "\xEF\xBB\xBFK=v\n[S]\n"},
-        {"stored name's case kept", "[S]\nKey=1\n", "S", "KEY", "2", "[S]\nKey=2\n"},
-        {"delete key", "[S]\r\nA=1\r\nB=2\r\n", "S", "A", nullptr, "[S]\r\nB=2\r\n"},
+         "[S]\n[N  ]\nK\t=v  \n", "v"},
+        {"empty section at the top", "[S]\nA=1\n", "", "K", "v", "K=v\n[S]\nA=1\n", "v"},
+        {"after the top section's keys", "X=1\n\n[S]\n", "", "K", "v", "X=1\nK=v\n\n[S]\n", "v"},
+        {"top section after the mark", "\xEF\xBB\xBF[S]\n", "", "K", "v", "\xEF\xBB\xBFK=v\n[S]\n",
+         "v"},
+        {"stored name's case kept", "[S]\nKey=1\n", "S", "KEY", "2", "[S]\nKey=2\n", "2"},
+        {"delete key", "[S]\r\nA=1\r\nB=2\r\n", "S", "A", nullptr, "[S]\r\nB=2\r\n", "<absent>"},
         {"delete searches every section", "[S]\nX=1\n[T]\nA=0\n[S]\nA=1\n", "S", "A", nullptr,
-         "[S]\nX=1\n[T]\nA=0\n[S]\n"},
-        {"delete last line", "[S]\nA=1\nB=2", "S", "B", nullptr, "[S]\nA=1\n"},
-        {"delete does not trim", "[S]\nA=1\n", " S", "A", nullptr, "[S]\nA=1\n"},
+         "[S]\nX=1\n[T]\nA=0\n[S]\n", "<absent>"},
+        {"delete last line", "[S]\nA=1\nB=2", "S", "B", nullptr, "[S]\nA=1\n", "<absent>"},
+        {"delete does not trim", "[S]\nA=1\n", " S", "A", nullptr, "[S]\nA=1\n", "1"},
         {"delete section", "[A]\nx=1\n\n[S]\ny=2\n; c\n[B]\nz=3\n", "s", nullptr, nullptr,
-         "[A]\nx=1\n\n[B]\nz=3\n"},
-        {"delete first section only", "[S]\ny=2\n[S]\nz=3\n", "S", nullptr, nullptr, "[S]\nz=3\n"},
-        {"delete last section", "[A]\nx=1\n[S]\ny=2", "S", nullptr, nullptr, "[A]\nx=1\n"},
+         "[A]\nx=1\n\n[B]\nz=3\n", "<absent>"},
+        {"delete first section only", "[S]\ny=2\n[S]\nz=3\n", "S", nullptr, nullptr, "[S]\nz=3\n",
+         "<absent>"},
+        {"delete last section", "[A]\nx=1\n[S]\ny=2", "S", nullptr, nullptr, "[A]\nx=1\n",
+         "<absent>"},
         {"delete top section",
          "\xEF\xBB\xBF"
-         "a=1\n[S]\n",
-         "", nullptr, nullptr, "\xEF\xBB\xBF[S]\n"},
+         "y=1\n[S]\n",
+         "", nullptr, nullptr, "\xEF\xBB\xBF[S]\n", "<absent>"},
     };
     TempDir dir;
     for (const EditCase& c : cases) {
         const std::string path = dir.write("edit.ini", c.before);
         EXPECT_TRUE(write(path, c.section, c.key, c.value)) << c.what;
         EXPECT_EQ(TempDir::read(path), c.after) << c.what;
+        EXPECT_EQ(read_string(path, c.section, c.key != nullptr ? c.key : "y"), c.reads) << c.what;
     }
 }
 
@@ -290,10 +296,12 @@ TEST(ProfileWrite, KeysThatWouldReadAsSomethingElseAreRefused) {
     const std::string original = "[S]\nA=1\n";
     for (const Case& c : cases) {
         const std::string path = dir.write("key.ini", original);
-        EXPECT_EQ(write(path, "S", c.key, c.value), !c.refused) << c.key;
+        const bool written = write(path, "S", c.key, c.value);
+        const DWORD error = GetLastError();
+        EXPECT_EQ(written, !c.refused) << c.key;
         if (c.refused) {
             EXPECT_EQ(TempDir::read(path), original) << c.key;
-            EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+            EXPECT_EQ(error, static_cast<DWORD>(ERROR_INVALID_PARAMETER));
         } else {
             EXPECT_EQ(read_string(path, "S", c.key), c.value) << c.key;
         }
@@ -303,6 +311,7 @@ TEST(ProfileWrite, KeysThatWouldReadAsSomethingElseAreRefused) {
     EXPECT_EQ(TempDir::read(path), original);
 }
 
+#ifndef _WIN32
 TEST(ProfileWrite, NoStrayFilesAndPermissionsKept) {
     TempDir dir;
     const std::string path = dir.write("perm.ini", "[S]\nA=1\n");
@@ -329,7 +338,6 @@ TEST(ProfileWrite, LinkIsFollowed) {
 
 } // namespace
 
-#ifndef _WIN32
 namespace {
 
 // Random files and random writes: a write changes what it names and nothing else a reader can
@@ -489,4 +497,3 @@ TEST(ProfileWrite, RandomWritesChangeOnlyWhatTheyName) {
 }
 
 } // namespace
-#endif

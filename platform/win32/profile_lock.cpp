@@ -3,6 +3,8 @@
 // release it, and nothing else; the first writer of any user makes it, the others open it.
 #include "platform/win32/profile_lock.h"
 
+#include <string.h>
+
 namespace win32 {
 
 namespace {
@@ -39,6 +41,21 @@ HANDLE OpenLockMutex(const char* name) {
 }
 
 } // namespace
+
+bool LockPath(const char* path, char* fullPath) {
+    char full[MAX_PATH];
+    const DWORD length = GetFullPathNameA(path, sizeof full, full, nullptr);
+    if (length == 0)
+        return false;
+    if (length >= sizeof full) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return false;
+    }
+    const DWORD longLength = GetLongPathNameA(full, fullPath, MAX_PATH);
+    if (longLength == 0 || longLength >= MAX_PATH)
+        memcpy(fullPath, full, length + 1);
+    return true;
+}
 
 uint64_t PathHash(const char* fullPath) {
     uint64_t hash = 14695981039346656037ull;

@@ -14,6 +14,10 @@ namespace win32 {
 // How long a writer waits for another one to finish before its write fails.
 constexpr DWORD kLockWaitMs = 10000;
 
+// The path that names the file's lock: the full path of path, in its long form where the file
+// exists. False, with the last error set, when it cannot be made or exceeds MAX_PATH - 1.
+bool LockPath(const char* path, char* fullPath);
+
 // The 64-bit FNV-1a hash of a full path, with a-z folded to upper case and '/' taken as '\',
 // so that the spellings of one path that the platform treats alike hash alike.
 uint64_t PathHash(const char* fullPath);

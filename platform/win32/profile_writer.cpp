@@ -107,18 +107,9 @@ BOOL LockedWrite(const char* fullPath, uint64_t hash, LPCSTR section, LPCSTR key
 BOOL WriteProfileValue(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR path) {
     if (section == nullptr || path == nullptr || profile::WriteInjectsLines(section, key, value))
         return Fail(ERROR_INVALID_PARAMETER);
-    // One file, one lock: the lock is named after the full path, in its long form where the
-    // file exists.
-    char full[MAX_PATH];
-    const DWORD length = GetFullPathNameA(path, sizeof full, full, nullptr);
-    if (length == 0)
+    char fullPath[MAX_PATH];
+    if (!win32::LockPath(path, fullPath))
         return FALSE;
-    if (length >= sizeof full)
-        return Fail(ERROR_FILENAME_EXCED_RANGE);
-    char longForm[MAX_PATH];
-    const DWORD longLength = GetLongPathNameA(full, longForm, sizeof longForm);
-    const char* fullPath = longLength > 0 && longLength < sizeof longForm ? longForm : full;
-
     const uint64_t hash = win32::PathHash(fullPath);
     win32::ProfileLock lock;
     if (!lock.Acquire(hash, win32::kLockWaitMs))

@@ -165,8 +165,25 @@ DWORD SettableAttributes(DWORD attributes) {
     return attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
 }
 
-// MoveFileExA, tried again for a bounded time while another program's open handle blocks it.
-// A new file replaces nothing: one that another program made meanwhile fails the move (183).
+// Whether a failed rename over the file was refused because another program holds the file
+// open (the rename can wait), rather than for want of the right to replace it.
+bool HeldOpen(const char* fullPath, DWORD error) {
+    if (error == ERROR_SHARING_VIOLATION)
+        return true;
+    if (error != ERROR_ACCESS_DENIED)
+        return false;
+    const HANDLE probe =
+        CreateFileA(fullPath, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_SHARING_VIOLATION;
+    CloseHandle(probe); // closed meanwhile: worth another try
+    return true;
+}
+
+// MoveFileExA, tried again for a bounded time while another program's open handle blocks it
+// (then error 32). A new file replaces nothing: one that another program made meanwhile fails
+// the move (183).
 bool MoveIntoPlace(const char* temp, const char* fullPath, bool replace) {
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
     const DWORD start = GetTickCount();
@@ -174,9 +191,12 @@ bool MoveIntoPlace(const char* temp, const char* fullPath, bool replace) {
         if (MoveFileExA(temp, fullPath, flags))
             return true;
         const DWORD error = GetLastError();
-        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) ||
-            GetTickCount() - start >= kShareRetryMs) {
+        if (!HeldOpen(fullPath, error)) {
             SetLastError(error);
+            return false;
+        }
+        if (GetTickCount() - start >= kShareRetryMs) {
+            SetLastError(ERROR_SHARING_VIOLATION);
             return false;
         }
         Sleep(pause);
