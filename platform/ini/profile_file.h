@@ -46,6 +46,16 @@ size_t ScanChunks(int fd, unsigned char* buffer, size_t n, uint64_t rest, Scanne
     });
 }
 
+// Scans the file open as fd from its start (ReadFirstChunk, then ScanChunks) through a chunk
+// of its own frame: a caller that opened the file with OpenForReading, whose path buffers
+// have left the stack by then, never holds both at once.
+template <class Scanner> __attribute__((noinline)) void ScanOpenFile(int fd, Scanner& scanner) {
+    unsigned char chunk[kChunkSize];
+    FirstChunk first;
+    if (ReadFirstChunk(fd, chunk, &first))
+        ScanChunks(fd, chunk, first.length, first.rest, scanner);
+}
+
 } // namespace profile
 
 #endif

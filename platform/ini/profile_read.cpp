@@ -258,10 +258,7 @@ DWORD ListNames(LPCSTR section, LPCSTR defaultText, LPSTR buffer, DWORD capacity
         NameList list(kind, fd, buffer, capacity, wantedSection.length == 0);
         profile::LineScanner<NameList> scanner(list, wantedSection, profile::Name{"", 0});
         scanner.wantNames = true;
-        unsigned char chunk[profile::kChunkSize];
-        profile::FirstChunk first;
-        if (profile::ReadFirstChunk(fd, chunk, &first))
-            profile::ScanChunks(fd, chunk, first.length, first.rest, scanner);
+        profile::ScanOpenFile(fd, scanner);
         close(fd);
         length = list.Finish();
     } else {
@@ -293,10 +290,7 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, L
     lookup.scanner = &scanner;
     scanner.want_keys = wantedSection.length == 0;
     scanner.sink = &value;
-    unsigned char chunk[profile::kChunkSize];
-    profile::FirstChunk first;
-    if (profile::ReadFirstChunk(fd, chunk, &first))
-        profile::ScanChunks(fd, chunk, first.length, first.rest, scanner);
+    profile::ScanOpenFile(fd, scanner);
     close(fd);
 
     if (lookup.outcome == Lookup::kValue)
