@@ -24,6 +24,31 @@ constexpr bool IsDecimalDigit(unsigned char c) {
     return static_cast<unsigned char>(c - '0') < 10;
 }
 
+// Byte to digit value in base 16 ('0'-'9', 'a'-'f', 'A'-'F'); 16 for every other byte, bytes
+// 0x80 to 0xFF included.
+struct DigitTable {
+    uint8_t value[256];
+};
+
+constexpr DigitTable MakeDigitTable() {
+    DigitTable t{};
+    for (int i = 0; i < 256; ++i)
+        t.value[i] = 16;
+    for (int i = 0; i < 10; ++i)
+        t.value['0' + i] = static_cast<uint8_t>(i);
+    for (int i = 0; i < 6; ++i) {
+        t.value['a' + i] = static_cast<uint8_t>(10 + i);
+        t.value['A' + i] = static_cast<uint8_t>(10 + i);
+    }
+    return t;
+}
+
+inline constexpr DigitTable DigitValues = MakeDigitTable();
+
+inline unsigned DigitValue(unsigned b) {
+    return DigitValues.value[b];
+}
+
 // 'a' to 'z' as 'A' to 'Z', every other byte as it is: the caseless comparison and order of
 // names, with no locale.
 constexpr unsigned char FoldCase(unsigned char c) {

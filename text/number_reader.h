@@ -11,18 +11,19 @@
 #ifndef ORVANE_NUMBER_READER_H
 #define ORVANE_NUMBER_READER_H
 
+#include <stddef.h>
 #include <stdint.h>
 
+#include "text/digits.h"
 #include "text/power_of_ten.h"
-#include "text/scan_input.h"
 
 // Budgets: how many more characters the number may take.
 
 // No limit: the number ends only at a byte that does not fit.
 struct NoLimit {
-    static constexpr int64_t Cap(int64_t wanted) { return wanted; }
-    static constexpr bool Allows(int64_t) { return true; }
-    static constexpr void Spend(int64_t) {}
+    static constexpr size_t Cap(size_t wanted) { return wanted; }
+    static constexpr bool Allows(size_t) { return true; }
+    static constexpr void Spend(size_t) {}
     // Takes one character; false when that was the last one.
     static constexpr bool Take() { return true; }
     static constexpr bool Spent() { return false; }
@@ -32,9 +33,13 @@ struct NoLimit {
 struct WidthBudget {
     int64_t left;
 
-    int64_t Cap(int64_t wanted) const { return left < wanted ? left : wanted; }
-    bool Allows(int64_t taken) const { return taken < left; }
-    void Spend(int64_t taken) { left -= taken; }
+    // Counts of characters are pointer-sized, so a run costs 32-bit arithmetic on 32-bit
+    // targets, where only the budget itself is 64 bits.
+    size_t Cap(size_t wanted) const {
+        return left < static_cast<int64_t>(wanted) ? static_cast<size_t>(left) : wanted;
+    }
+    bool Allows(size_t taken) const { return static_cast<int64_t>(taken) < left; }
+    void Spend(size_t taken) { left -= static_cast<int64_t>(taken); }
     bool Take() { return --left != 0; }
     bool Spent() const { return left == 0; }
 };
@@ -148,8 +153,8 @@ ORVANE_ALWAYS_INLINE const unsigned char* ReadInteger(const unsigned char* p, Nu
 template <typename Budget>
 ORVANE_ALWAYS_INLINE const unsigned char* ReadDecimalRun(const unsigned char* p, Budget& budget,
                                                          double& value, uint32_t& count) {
-    const int64_t exact = budget.Cap(15);
-    int64_t n = 0;
+    const size_t exact = budget.Cap(15);
+    size_t n = 0;
     uint64_t u = 0;
     for (unsigned d; n < exact && (d = p[n] - unsigned{'0'}) < 10u; ++n)
         u = u * 10u + d;

@@ -29,31 +29,6 @@ constexpr bool IsEndByte(unsigned b) {
     return static_cast<uint8_t>(b + 1) <= 1u;
 }
 
-// Byte to digit value in base 16 ('0'-'9', 'a'-'f', 'A'-'F'); 16 for every other byte, bytes
-// 0x80 to 0xFF included.
-struct DigitTable {
-    uint8_t value[256];
-};
-
-constexpr DigitTable MakeDigitTable() {
-    DigitTable t{};
-    for (int i = 0; i < 256; ++i)
-        t.value[i] = 16;
-    for (int i = 0; i < 10; ++i)
-        t.value['0' + i] = static_cast<uint8_t>(i);
-    for (int i = 0; i < 6; ++i) {
-        t.value['a' + i] = static_cast<uint8_t>(10 + i);
-        t.value['A' + i] = static_cast<uint8_t>(10 + i);
-    }
-    return t;
-}
-
-inline constexpr DigitTable ScanDigits = MakeDigitTable();
-
-inline unsigned DigitValue(unsigned b) {
-    return ScanDigits.value[b];
-}
-
 // White space of formatted input: 0x09 to 0x0D and the space. Bytes 0x80 to 0xFF are in no
 // class.
 constexpr bool IsScanSpace(unsigned b) {
