@@ -63,3 +63,7 @@ function(place_host_beside_dll target folder)
     DEPENDS orvane)
   add_custom_target(${target}_dll ALL DEPENDS ${dir}/orvane.dll)
 endfunction()
+
+# Hosts of either compiler family link against an installed DLL: the mingw import library
+# (liborvane.dll.a) comes with the orvane target, the one of the platform's own ABI here.
+install(FILES ${ORVANE_MSVC_IMPORTS} DESTINATION ${CMAKE_INSTALL_LIBDIR})

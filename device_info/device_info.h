@@ -5,10 +5,34 @@
  * Every function takes the file's path first (except the lookup by identifier), writes its
  * results through out-parameters and returns a status: 0 for success. Absent values are not
  * errors: each query has a fixed default. The functions have C++ linkage, so their exported
- * names carry the platform's type decoration.
+ * names carry the platform's type decoration; this header is for C++ only.
+ *
+ * Statuses, function by function:
+ * - OrvaneDeviceName, OrvaneType, OrvaneNumberIRanges, OrvaneMaxCurrent, OrvaneMaxVoltage,
+ *   OrvaneMaxFreq, OrvaneMessage, OrvaneValue, OrvaneNumericValue: always ORVANE_OK, also for
+ *   a missing file, section or key (the default stands in) and for a file that cannot be read.
+ * - OrvaneSetValue: ORVANE_OK when the write was stored; otherwise ORVANE_WIN32_STATUS | the
+ *   platform's error code, and nothing was written: ORVANE_INVALID_ARGUMENT (a text the file
+ *   could not hold as one key line), ORVANE_PATH_NOT_FOUND, ORVANE_ACCESS_DENIED,
+ *   ORVANE_FILE_IN_USE, ORVANE_PATH_TOO_LONG, ORVANE_DISK_FULL or another error code.
+ * - ReadOrvaneDirectory: ORVANE_OK, also when the folder is missing or nothing matches; or,
+ *   for the shared data folder only, the failure code of the application-data folder query,
+ *   passed on unchanged (an HRESULT: 0x80070000 | the Windows error, such as 0x80070005 when
+ *   the folder cannot be created).
+ * - OrvanePath: ORVANE_OK, ORVANE_NOT_FOUND, the failure code of that folder query, or
+ *   ORVANE_OUT_OF_MEMORY.
+ *
+ * Threads: the functions keep no state between calls and share none, so any thread may call
+ * any of them at any time, also at once. Simultaneous reads and writes of one file are as
+ * consistent as the platform's profile functions make them; on Linux a read sees the old or
+ * the new file, never a mixture, and writers of one file, in threads or processes, take turns.
  */
 #ifndef DEVICE_INFO_H
 #define DEVICE_INFO_H
+
+#ifndef __cplusplus
+#error "device_info.h declares C++ functions (their exported names carry C++ type decoration): include it from C++"
+#endif
 
 #include <stdint.h>
 
@@ -54,6 +78,9 @@ typedef uint32_t OrvaneStatus;
 /* Most lines that OrvaneMessage joins: a count read from the file above this is taken as this
  * many, so the joined text never exceeds ORVANE_MESSAGE_MAX_LINES * 256 bytes. */
 #define ORVANE_MESSAGE_MAX_LINES 1000
+/* Bytes that always hold a joined message with its terminator: 1000 lines of 255 characters,
+ * the line feeds between them and the terminator. */
+#define ORVANE_MESSAGE_MAX_BYTES (ORVANE_MESSAGE_MAX_LINES * 256)
 /* Longest message name: the name followed by "StringCount" must fit a 128-byte work buffer.
  * A longer name yields the empty text and reads nothing. */
 #define ORVANE_MESSAGE_NAME_MAX 116
@@ -73,8 +100,15 @@ ORVANE_API OrvaneStatus OrvaneMaxVoltage(const char* path, float* voltage);
 ORVANE_API OrvaneStatus OrvaneMaxFreq(const char* path, int32_t range, float* frequency);
 /* The lines <name>String0 .. <name>String<count-1> of "DeviceStrings" joined by line feeds,
  * count being the integer <name>StringCount (at most ORVANE_MESSAGE_MAX_LINES lines; each line
- * at most 255 characters). text receives the empty text first, whatever follows; it must hold
- * count * 256 bytes. A name longer than ORVANE_MESSAGE_NAME_MAX yields the empty text. */
+ * at most 255 characters; an absent line is an empty one). text receives the empty text
+ * first, whatever follows. A name longer than ORVANE_MESSAGE_NAME_MAX yields the empty text.
+ *
+ * Sizing text: the count comes from the file, so a caller that does not know the file gives
+ * ORVANE_MESSAGE_MAX_BYTES, which always suffices. A caller may read the count first instead:
+ * OrvaneValue(path, "DeviceStrings", "<name>StringCount", "0", value) gives its text; when
+ * that is plain decimal digits, count * 256 bytes (1 for a count of 0) hold the message, and
+ * a count above ORVANE_MESSAGE_MAX_LINES counts as that many. Any other form of the count
+ * ("0x10", "+5") is read as the platform reads integers: give the bound then. */
 ORVANE_API OrvaneStatus OrvaneMessage(const char* path, const char* name, char* text);
 /* Text of any key, at most 255 characters; defaultText (cut the same way) when absent.
  * value holds at least 256 bytes. */
@@ -84,9 +118,11 @@ ORVANE_API OrvaneStatus OrvaneValue(const char* path, const char* section, const
 ORVANE_API OrvaneStatus OrvaneNumericValue(const char* path, const char* section, const char* key,
                                            const char* defaultText, float* value);
 /* Stores value as the key's text (a null value deletes the key, a null key the section), by
- * a lossless edit that leaves the file the old or the new one at any crash. Returns 0 when
- * the write was stored (also when it changed nothing), else one of the statuses of
- * ORVANE_WIN32_STATUS above or another error code in that form: nothing was written then. */
+ * a lossless edit that leaves the file the old or the new one at any crash: an existing key's
+ * line changes, a missing key or section is added, and a missing file is created when its
+ * folder exists. Returns 0 when the write was stored (also when it changed nothing), else one
+ * of the statuses of ORVANE_WIN32_STATUS above or another error code in that form: nothing
+ * was written then. */
 ORVANE_API OrvaneStatus OrvaneSetValue(const char* path, const char* section, const char* key,
                                        const char* value);
 

@@ -223,6 +223,11 @@ TEST(FloatFormat, NegativePrecisionAndWidth) {
         {"%.*f|", INT32_MIN, -0.25, "-0|"},
         {"%.*g|", -2, 1234.5, "1e+003|"},
         {"%.*g|", INT32_MIN, 0.0, "0e+000|"},
+        // the general style chooses its form as under precision 0
+        {"%.*g|", -2, 5.0, "5e+000|"},
+        {"%.*g|", -2, 0.00005, "5e-005|"},
+        {"%.*g|", -2, 0.5, "1|"},
+        {"%.*g|", -2, 0.05, "0|"},
         // negative and huge widths and precisions that ask for nothing
         {"%*f|", -2000000000, 1.5, "1.500000|"},
         {"%-*e|", INT32_MIN, 1.5, "1.500000e+000|"},

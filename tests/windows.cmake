@@ -70,3 +70,7 @@ target_compile_options(orvane_gnu_host PRIVATE -ffreestanding)
 target_link_options(orvane_gnu_host PRIVATE -nostdlib -nostartfiles -Wl,-e,_host_main@0)
 place_host_beside_dll(orvane_gnu_host gnu_host)
 add_test(NAME gnu_abi_host COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:orvane_gnu_host>)
+
+# cmake --install of this build gives hosts of both compiler families what they link with.
+add_test(NAME windows_install
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package/windows_install_test.sh ${CMAKE_BINARY_DIR})

@@ -64,7 +64,13 @@ ORVANE_API char* ORVANE_CDECL lstrncpyt(char* dest, const char* src, int32_t n);
  * A null address for 's' is written as the text "(null)", under the usual width and precision.
  *
  * e E f g G: the digits come from the library's own decimal arithmetic (16 significant digits
- * at most, then '0'; halves round up; exponents have a sign and three digits). Beyond that:
+ * at most, then '0'; exponents have a sign and three digits). Beyond that:
+ * - Rounding adds half a unit of the last digit shown, so a half rounds up ('%.0f' of 2.5
+ *   gives '3', '%.2f' of 0.125 gives '0.13'), and the digits are then taken one at a time by
+ *   truncation, subtracting each and multiplying the rest by ten in doubles. That subtraction
+ *   can leave the rest just below the next digit, and then an exact half ends one unit low:
+ *   '%.2f' of 0.375 gives '0.37' (0.375 + 0.005 scales to 3.8, but 3.8 - 3 is just below 0.8,
+ *   so the second digit is 7).
  * - Infinities and NaNs write "inf", "-inf" or "nan" ("INF", "-INF", "NAN" for 'E' and
  *   'G'), with spaces to the width before them or, under '-', after them; precision and '#'
  *   are ignored.
@@ -73,6 +79,10 @@ ORVANE_API char* ORVANE_CDECL lstrncpyt(char* dest, const char* src, int32_t n);
  * - A negative precision is laid out as precision 0: '%.*e' and '%.*g' with -2 of 1234.5 give
  *   '1e+003', '%.*f' gives '1235'. '%.0g' takes the exponent form for zero and for values
  *   that round to 1 or more at one digit, with that one digit: '5e+000', '0e+000'.
+ * - In the general style a negative precision also chooses the form as precision 0 does: the
+ *   exponent form for zero, for values that round to 1 or more at one digit and for values
+ *   below 0.0001 at one digit ('%.*g' with -2 of 5 gives '5e+000', of 0.00005 '5e-005'); the
+ *   fixed form with no decimal place for the rest (of 0.5 it gives '1', of 0.05 '0').
  *
  * The text of an 's' directive may lie in buffer itself, starting exactly at the position the
  * directive writes to, when no fill goes before it: "%s\n%s" with buffer as first argument
@@ -85,7 +95,9 @@ ORVANE_API int32_t ORVANE_STDCALL lvsprintf(char* buffer, const char* format, va
  * ('.' is the decimal point), optional 'l' (float field stored as double) or 'h' (ignored), then
  * the conversion: d u o x (32-bit integers, no '+', no prefix), e f g E G (float, double with
  * 'l'), s, c, [set] (no ranges; '^' negates), %. Format white space skips input white space
- * (0x09-0x0D, space); other literals that do not match are skipped. Returns the number of fields
+ * (0x09-0x0D, space); other literals that do not match are skipped in the format only, the
+ * input staying where it is: 'b1' with 'a%d' gives 0, since the 'd' field then meets 'b' and
+ * stores nothing (an integer field stores nothing without a digit). Returns the number of fields
  * stored, or -1 when the input ends before the first one. lsscanf hands its variable arguments
  * to lvsscanf. Nothing tests the destinations: an 's' or '[' destination holds the width plus
  * one bytes (65536 without a width), a 'c' destination the width (1 without one). */

@@ -9,7 +9,8 @@ prefix=$work/prefix
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 libdir=$(find "$prefix" -name 'liborvane.so.*.*.*' -printf '%h\n')
-for f in include/orvane/text/ltext.h include/orvane/device_info/device_info.h include/orvane/module/orvane_api.h; do
+for f in include/orvane/text/ltext.h include/orvane/device_info/device_info.h include/orvane/module/orvane_api.h \
+    share/man/man1/orvane.1 share/bash-completion/completions/orvane; do
     [ -f "$prefix/$f" ] || { echo "not installed: $f" >&2; exit 1; }
 done
 [ -L "$libdir/liborvane.so" ] || { echo "no liborvane.so link" >&2; exit 1; }
@@ -33,8 +34,10 @@ export PKG_CONFIG_PATH=$libdir/pkgconfig
 [ "$(pkg-config --modversion orvane)" != "" ]
 # shellcheck disable=SC2046
 "$compiler" -std=c++17 -o "$work/pc-consumer" "$source/consumer/consumer.cpp" \
-    $(pkg-config --cflags --libs orvane) -rdynamic -Wl,-rpath,"$libdir"
+    $(pkg-config --cflags --libs orvane) -rdynamic -Wl,-rpath,"$(pkg-config --variable=libdir orvane)"
 check "$work/pc-consumer"
+bash -c 'source "$1" && complete -p orvane' _ "$prefix/share/bash-completion/completions/orvane" >/dev/null ||
+    { echo "the bash completion does not load" >&2; exit 1; }
 # The installed tool finds the installed library by itself.
 found=$("$prefix/bin/orvane" --data-root "$source/../../examples/ProgramData" find 31)
 case $found in

@@ -11,8 +11,7 @@ bool ReadMessage(const std::string& path, const std::string& name, std::string& 
     text.clear();
     if (!StoredValue(path, "DeviceStrings", name + "StringCount"))
         return false;
-    // The library joins at most ORVANE_MESSAGE_MAX_LINES lines of at most 256 bytes each.
-    std::vector<char> joined(static_cast<size_t>(ORVANE_MESSAGE_MAX_LINES) * 256 + 1);
+    std::vector<char> joined(ORVANE_MESSAGE_MAX_BYTES);
     OrvaneMessage(path.c_str(), name.c_str(), joined.data());
     text = joined.data();
     return true;

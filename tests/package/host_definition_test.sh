@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The README's definition of GszDefProfileDir compiles without a warning as C and as C++, for
+# Linux and, where mingw-w64 is installed, for Windows; and device_info.h, which is C++ only,
+# stops a C compiler with its own message.
+#   host_definition_test.sh SOURCE_ROOT
+set -uo pipefail
+root=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+sed -n '/^<!-- host-definition -->$/,/^$/{/^    /s/^    //p}' "$root/README.md" >"$work/host.c"
+grep -q 'char GszDefProfileDir\[\]' "$work/host.c" || { echo "no definition found in the README" >&2; exit 1; }
+cp "$work/host.c" "$work/host.cpp"
+status=0
+compile() {
+    command -v "$1" >/dev/null || return 0
+    "$@" -Wall -Wextra -Werror -c -o "$work/out.o" || { echo "FAIL: $*" >&2; status=1; }
+}
+for c in gcc clang i686-w64-mingw32-gcc-posix; do compile "$c" "$work/host.c"; done
+for cxx in g++ clang++ i686-w64-mingw32-g++-posix; do compile "$cxx" -std=c++17 "$work/host.cpp"; done
+
+printf '#include "device_info/device_info.h"\n' >"$work/c_user.c"
+if out=$(gcc -I"$root" -c "$work/c_user.c" -o "$work/out.o" 2>&1); then
+    echo "FAIL: device_info.h compiled as C" >&2
+    status=1
+elif ! grep -q 'device_info.h declares C++ functions' <<<"$out"; then
+    echo "FAIL: device_info.h from C does not say why: $out" >&2
+    status=1
+fi
+[ $status = 0 ] && echo "the README's host definition compiles cleanly; device_info.h refuses C"
+exit $status
