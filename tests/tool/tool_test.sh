@@ -216,20 +216,15 @@ cp "$copy" "$work/before.ini"
 refused() {
     local name=$1 pattern=$2
     shift 2
-    # The platform's own writer would write such a line as it is, so on Windows the tool
-    # refuses it before the library is called, and there is no status.
-    local status="(status 0x*)"
-    linux || status="(the system's profile writer would write it as it is)"
-    err="*not written: $pattern $status" expect "set refuses: $name" 1 "" set "$copy" "$@"
+    err="*not written: $pattern (status 0x80070057)" expect "set refuses: $name" 1 "" set "$copy" "$@"
 }
 refused "line break" "*line breaks*" DeviceInfo Type $'4\r\n[X]'
 refused "= in the key" "*cannot hold '='*" DeviceInfo A=B 1
 refused "key as a header" "*would read as a section header" DeviceInfo '[Key]' x
 cmp -s "$copy" "$work/before.ini" || fail "a refused write changed the file"
-if linux && [ "$(id -u)" != 0 ]; then
-    cp "$copy" "$work/locked.ini" && chmod a-w "$work/locked.ini"
-    err="*not written: the file is read-only*" expect "set on a read-only file" 1 "" set "$work/locked.ini" DeviceInfo Type 9
-fi
+cp "$copy" "$work/locked.ini" && chmod a-w "$work/locked.ini"
+err="*not written: the file is read-only* (status 0x80070005)" expect "set on a read-only file" 1 "" \
+    set "$work/locked.ini" DeviceInfo Type 9
 err="*random.bin is not a text file*left as it is*" expect "set refuses a file that is not text" 1 "" \
     set "$work/random.bin" DeviceInfo Type 9
 expect "set writes into an empty file" 0 "" set "$work/empty.ini" DeviceInfo Type 9

@@ -1,7 +1,9 @@
 #include "tools/orvane/file_check.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <vector>
 
 #include "tools/orvane/cli.h"
@@ -11,7 +13,6 @@ namespace tool {
 namespace {
 
 constexpr size_t kBytesLooked = 64 * 1024;
-const char kEmpty[] = "it is empty";
 
 bool IsTextByte(unsigned char c) {
     return c >= 0x20 || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == 0x1A;
@@ -36,7 +37,7 @@ std::string NotTextReason(const std::string& path) {
     file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     const size_t n = static_cast<size_t>(file.gcount());
     if (n == 0)
-        return kEmpty;
+        return "";
     const auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
     if (n >= 2 && ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF)))
         return "it is UTF-16 text, which the profile functions read as 8-bit bytes";
@@ -51,8 +52,9 @@ std::string NotTextReason(const std::string& path) {
 }
 
 void WarnUnlessDeviceFile(const std::string& path) {
+    std::error_code ec;
     const std::string reason = NotTextReason(path);
-    if (reason == kEmpty)
+    if (std::filesystem::file_size(NativePath(path), ec) == 0 && !ec)
         Warn(Printable(NativePath(path)) + " is empty: the values are the defaults");
     else if (!reason.empty())
         Warn(Printable(NativePath(path)) + " is not a text file (" + reason + ")");

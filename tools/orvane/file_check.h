@@ -7,14 +7,14 @@
 
 namespace tool {
 
-// Why the file is not text ("it is empty", "it is UTF-16 text", "it holds the byte 0x00 at
-// offset 12"), from its first 64 KiB; the empty text for a text file or one that cannot be
+// Why the file is not text ("it is UTF-16 text", "it holds the byte 0x00 at offset 12"), from
+// its first 64 KiB; the empty text for a text file (an empty one too) or one that cannot be
 // read. Text is 8-bit: any byte but the control bytes other than tab, line ends, VT, FF and
 // Ctrl-Z.
 std::string NotTextReason(const std::string& path);
 
-// Warns on standard error when the file is not text, or when the library finds none of the
-// keys of [DeviceInfo] in it (so that what it shows are the defaults).
+// Warns on standard error when the file is empty or not text, or when the library finds none
+// of the keys of [DeviceInfo] in it (so that what it shows are the defaults).
 void WarnUnlessDeviceFile(const std::string& path);
 
 } // namespace tool
