@@ -106,11 +106,12 @@ void SetLastError(DWORD error);
 // ERROR_SHARING_VIOLATION. The edited file replaces the old one through a temporary file in
 // the same folder (".NAME.RANDOM.~tmp", created exclusively), flushed, given the old file's
 // owner, group, mode and extended attributes (ACLs among them) and renamed over it; where
-// these cannot all be given, the file has more than one link, or the folder is not writable,
-// the file is rewritten in place from the first changed byte. A file without any write
-// permission bit is refused (error 5) even for the superuser, unless the write changes
-// nothing. A writer removes its own user's temporary files of the file that a killed writer
-// left. Deletes compare names untrimmed. Failures set the last error: 2 for a link whose
+// these cannot all be given, the file has more than one link (where fs.protected_hardlinks
+// keeps anyone from planting one), or the folder is not writable, the file is rewritten in
+// place from the first changed byte. A file without any write permission bit is refused
+// (error 5) even for the superuser, unless the write changes nothing. A writer removes its
+// own user's temporary files of the file that a killed writer left. Deletes compare names
+// untrimmed. Failures set the last error: 2 for a link whose
 // target is missing, 3 for a missing folder, 5 for no access, 32 for a lock not had in time,
 // 87 for a refused text, 112 for a full disk.
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer,

@@ -167,6 +167,8 @@ TEST(ProfileWriteAccess, NoAclComesFromTheFolder) {
 }
 
 TEST(ProfileWriteAccess, HardLinksSeeTheWrite) {
+    if (TempDir::read("/proc/sys/fs/protected_hardlinks") != "1\n")
+        GTEST_SKIP() << "where the kernel lets anyone link any file, links are not kept";
     TempDir dir;
     const std::string path = dir.write("a.ini", "[S]\nA=0\nB=1\n");
     ASSERT_EQ(link(path.c_str(), dir.file("b.ini").c_str()), 0);

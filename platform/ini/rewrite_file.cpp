@@ -247,11 +247,25 @@ bool RewriteInPlace(int oldFd, const Splice* splices, int count) {
     return ok;
 }
 
+// Whether the kernel lets a user link only files they own or may read and write
+// (fs.protected_hardlinks): only then can a second link not have been planted to steer a
+// writer with more rights into another user's file.
+bool HardLinksProtected() {
+    const int fd = RetryInterrupted(
+        [] { return open("/proc/sys/fs/protected_hardlinks", O_RDONLY | O_CLOEXEC); });
+    if (fd < 0)
+        return false;
+    char value = '0';
+    const bool read1 = RetryInterrupted([&] { return read(fd, &value, 1); }) == 1;
+    close(fd);
+    return read1 && value == '1';
+}
+
 } // namespace
 
 bool PutEdited(int folder, const char* name, int oldFd, const struct stat& old,
                const Splice* splices, int count) {
-    if (old.st_nlink == 1) {
+    if (old.st_nlink == 1 || !HardLinksProtected()) {
         const Outcome outcome = ReplaceByRename(folder, name, oldFd, old, splices, count);
         if (outcome != Outcome::kInPlace)
             return outcome == Outcome::kDone;

@@ -13,8 +13,9 @@ namespace profile {
 // with the splices applied. Where it can, it writes a temporary file in the folder, gives it
 // the old file's owner, group, mode and extended attributes (ACLs among them), flushes it and
 // renames it over name, so that a crash leaves the old or the new file whole. Where that
-// cannot keep all of these, the file has more than one link, or the folder is not writable,
-// it rewrites the file in place from the first changed byte, keeping its inode. Returns false
+// cannot keep all of these, the file has more than one link (where the kernel protects hard
+// links, so that no one can have planted one), or the folder is not writable, it rewrites the
+// file in place from the first changed byte, keeping its inode. Returns false
 // with the last error set.
 bool PutEdited(int folder, const char* name, int oldFd, const struct stat& old,
                const Splice* splices, int count);
