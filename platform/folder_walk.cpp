@@ -118,24 +118,28 @@ bool Walk(char* text, char* rest, FileInFolder* file) {
     }
 }
 
-// The folder part of text (cut at its last separator, at slash) opened in one call that
-// refuses every link; -1 where that fails for any reason, the careful walk deciding.
-int OpenFolderWithoutLinks(char* text, size_t slash) {
+// Opens text in one call that refuses every link; -1 where that fails for any reason.
+int OpenNativeWithoutLinks(const char* text, int flags) {
     struct open_how how;
     memset(&how, 0, sizeof how);
-    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    how.flags = static_cast<uint64_t>(flags) | O_CLOEXEC;
     how.resolve = RESOLVE_NO_SYMLINKS;
+    return static_cast<int>(
+        RetryInterrupted([&] { return syscall(SYS_openat2, AT_FDCWD, text, &how, sizeof how); }));
+}
+
+// The folder part of text (cut at its last separator, at slash) opened without links.
+int OpenFolderWithoutLinks(char* text, size_t slash) {
     const char kept = text[slash == 0 ? 1 : slash];
     text[slash == 0 ? 1 : slash] = '\0';
-    const long fd =
-        RetryInterrupted([&] { return syscall(SYS_openat2, AT_FDCWD, text, &how, sizeof how); });
+    const int fd = OpenNativeWithoutLinks(text, O_PATH | O_DIRECTORY);
     text[slash == 0 ? 1 : slash] = kept;
-    return static_cast<int>(fd);
+    return fd;
 }
 
 } // namespace
 
-bool OpenFolderOf(const char* path, FileInFolder* file) {
+__attribute__((noinline)) bool OpenFolderOf(const char* path, FileInFolder* file) {
     char text[kNativePathCapacity];
     if (!ToNativePath(path, text))
         return false;
@@ -163,7 +167,15 @@ bool OpenFolderOf(const char* path, FileInFolder* file) {
     return Walk(text, rest, file);
 }
 
-bool FollowLink(FileInFolder* file) {
+__attribute__((noinline)) int OpenWithoutLinks(const char* path, int flags) {
+    char text[kNativePathCapacity];
+    const DWORD error = GetLastError();
+    const int fd = ToNativePath(path, text) ? OpenNativeWithoutLinks(text, flags) : -1;
+    SetLastError(error); // a failure here is not yet the caller's
+    return fd;
+}
+
+__attribute__((noinline)) bool FollowLink(FileInFolder* file) {
     char text[kNativePathCapacity];
     const int fd = RetryInterrupted(
         [&] { return openat(file->folder, file->name, O_PATH | O_NOFOLLOW | O_CLOEXEC); });

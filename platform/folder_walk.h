@@ -27,6 +27,11 @@ struct FileInFolder {
 // way or a file used as one, 5 for a folder that may not be searched or a link refused.
 bool OpenFolderOf(const char* path, FileInFolder* file);
 
+// Opens path (a library path) with flags in one call that refuses a link anywhere on the
+// way, the common case of OpenFolderOf and an open of its name together; -1 when that fails
+// for any reason (a link on the way, a missing file), the careful walk then deciding.
+int OpenWithoutLinks(const char* path, int flags);
+
 // When file->name turned out to be a link (an open with O_NOFOLLOW failed with ELOOP): checks
 // the link under the rule above and replaces file by the file it names, in that file's folder.
 // Fails as OpenFolderOf, with file->folder closed.

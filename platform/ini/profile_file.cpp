@@ -14,6 +14,10 @@ using platform::RetryInterrupted;
 
 // Apart from the reader's frame, so that the path's buffers and the chunk never share a stack.
 __attribute__((noinline)) int OpenForReading(const char* path) {
+    constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    const int direct = platform::OpenWithoutLinks(path, kFlags);
+    if (direct >= 0)
+        return direct;
     platform::FileInFolder file;
     if (!platform::OpenFolderOf(path, &file))
         return -1;
@@ -24,10 +28,7 @@ __attribute__((noinline)) int OpenForReading(const char* path) {
             fd = -1;
             break;
         }
-        fd = RetryInterrupted([&] {
-            return openat(file.folder, file.name,
-                          O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-        });
+        fd = RetryInterrupted([&] { return openat(file.folder, file.name, kFlags); });
         if (fd >= 0 || errno != ELOOP) {
             if (fd < 0)
                 platform::FailWithErrno();
