@@ -104,6 +104,14 @@ def ns_text(ns):
     return f"{ns:.1f}"
 
 
+def write_table(out, header, rows):
+    """A Markdown table: the first column left-aligned, the figures right-aligned."""
+    out.write("| " + " | ".join(header) + " |\n")
+    out.write("|---|" + "---:|" * (len(header) - 1) + "\n")
+    for row in rows:
+        out.write("| " + " | ".join(row) + " |\n")
+
+
 def text_table(chosen, results, out):
     """The text workloads: per target, ours in ns and each peer column as peer/ours."""
     workloads = [w for w in LABELS if any(w in results[t.key] and FLOOR not in results[t.key][w]
@@ -116,8 +124,7 @@ def text_table(chosen, results, out):
     header = ["workload"]
     for t in chosen:
         header += [f"{t.label} ours ns"] + [f"{name} {t.label}" for name, _ in columns]
-    out.write("| " + " | ".join(header) + " |\n")
-    out.write("|---|" + "---:|" * (len(header) - 1) + "\n")
+    rows = []
     for w in workloads:
         row = [LABELS.get(w, w)]
         for t in chosen:
@@ -131,7 +138,8 @@ def text_table(chosen, results, out):
                     # The C runtime's column says which function stood in.
                     extra = f" ({name})" if name in ("strtod", "strtol", "sscanf") else ""
                     row.append(f"{r:.2f}x{extra}")
-        out.write("| " + " | ".join(row) + " |\n")
+        rows.append(row)
+    write_table(out, header, rows)
 
 
 def device_table(chosen, results, out):
@@ -142,8 +150,7 @@ def device_table(chosen, results, out):
     header = ["device information"]
     for t in chosen:
         header += [f"{t.label} ours", f"{t.label} floor", f"{t.label} ours / floor"]
-    out.write("\n| " + " | ".join(header) + " |\n")
-    out.write("|---|" + "---:|" * (len(header) - 1) + "\n")
+    rows = []
     for w in workloads:
         row = [LABELS.get(w, w)]
         for t in chosen:
@@ -153,7 +160,9 @@ def device_table(chosen, results, out):
                         f"{impls[OURS] / impls[FLOOR]:.2f}x"]
             else:
                 row += ["", "", ""]
-        out.write("| " + " | ".join(row) + " |\n")
+        rows.append(row)
+    out.write("\n")
+    write_table(out, header, rows)
 
 
 def describe(chosen, out):
