@@ -10,6 +10,7 @@ of each run's median sample.
 
 usage: /usr/bin/python3 bench/run.py [--targets linux,windows] [--runs 3] [--repetitions 5]
            [--min-time 0.1] [--filter REGEX] [--json bench/results.json] [--plot bench/ratios.png]
+       /usr/bin/python3 bench/run.py --from-json bench/results.json [--plot bench/ratios.png]
 """
 import argparse
 import json
@@ -65,6 +66,21 @@ def targets(args):
                      "(README.md of bench/ gives the commands)")
         chosen.append(t)
     return chosen
+
+
+def kept_reports(path):
+    """The targets and their runs as --json wrote them."""
+    try:
+        with open(path) as f:
+            kept = json.load(f)
+        chosen = []
+        for label, entry in kept.items():
+            t = Target("windows" if label == "i686" else "linux", label, None, None)
+            t.reports = entry["runs"]
+            chosen.append(t)
+        return chosen
+    except (OSError, ValueError, KeyError, TypeError) as e:
+        sys.exit(f"run.py: {path} is not a file that --json wrote ({e})")
 
 
 def run_once(target, args):
@@ -209,7 +225,7 @@ def plot(chosen, results, path):
                     ax.text(limit, y, f" {r:.0f}x", va="center", fontsize="x-small")
         ax.axvline(1.0, color="black", linewidth=0.8)
         ax.set_xscale("log")
-        ax.set_xlim(0.3, limit * 1.6)
+        ax.set_xlim(0.2, limit * 1.6)
         ax.set_xticks([0.5, 1, 2, 5, 10, 20])
         ax.xaxis.set_major_formatter(matplotlib.ticker.FormatStrFormatter("%gx"))
         ax.set_title(f"{t.reports[0]['context']['target']} ({t.reports[0]['context']['c_runtime']})",
@@ -234,19 +250,24 @@ def main():
     p.add_argument("--repetitions", type=int, default=5)
     p.add_argument("--min-time", default="0.1")
     p.add_argument("--filter", default=".")
-    p.add_argument("--json")
+    p.add_argument("--json", help="keep every run's report in this file")
+    p.add_argument("--from-json", help="tables and plot of the reports kept in this file, "
+                                       "instead of running the hosts")
     p.add_argument("--plot")
     args = p.parse_args()
-    chosen = targets(args)
-    try:
-        for run in range(args.runs):
-            for t in chosen:
-                print(f"run.py: {t.label} run {run + 1} of {args.runs}", file=sys.stderr)
-                t.reports.append(run_once(t, args))
-    finally:
-        if any(t.key == "windows" for t in chosen):
-            env = dict(os.environ, WINEPREFIX=os.path.abspath(args.wine_prefix))
-            subprocess.run(["wineserver", "-k"], env=env, stderr=subprocess.DEVNULL)
+    if args.from_json:
+        chosen = kept_reports(args.from_json)
+    else:
+        chosen = targets(args)
+        try:
+            for run in range(args.runs):
+                for t in chosen:
+                    print(f"run.py: {t.label} run {run + 1} of {args.runs}", file=sys.stderr)
+                    t.reports.append(run_once(t, args))
+        finally:
+            if any(t.key == "windows" for t in chosen):
+                env = dict(os.environ, WINEPREFIX=os.path.abspath(args.wine_prefix))
+                subprocess.run(["wineserver", "-k"], env=env, stderr=subprocess.DEVNULL)
     results = {t.key: medians(t) for t in chosen}
     if args.json:
         with open(args.json, "w") as f:
