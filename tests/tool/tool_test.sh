@@ -379,6 +379,21 @@ for command in $commands; do
         fail "the completion lacks $command"
 done
 
+# The completion offers commands, then the options of the command at hand, then paths.
+complete_line() {
+    bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+        _orvane; printf "%s\n" "${COMPREPLY[@]}"' _ "$source_root/tools/orvane/orvane.bash-completion" "$@"
+}
+for row in "orvane s|show set scan" "orvane --|--data-root --version --help" \
+    "orvane --data-root /tmp get --|--json --number --default --help" \
+    "orvane show 12 --message |" "orvane show $dir/no|$dir/notes.txt" "orvane list $work/Pro|$work/ProgramData"; do
+    IFS='|' read -r line want <<<"$row"
+    read -r -a words <<<"$line"
+    [ "${line: -1}" = " " ] && words+=("")
+    [ "$(complete_line "${words[@]}" | tr '\n' ' ' | sed 's/ $//')" = "$want" ] ||
+        fail "completion of '$line': $(complete_line "${words[@]}" | tr '\n' ' ')"
+done
+
 if [ "$failures" != 0 ]; then
     echo "$failures case(s) failed"
     exit 1
