@@ -36,6 +36,12 @@ export PKG_CONFIG_PATH=$libdir/pkgconfig
 "$compiler" -std=c++17 -o "$work/pc-consumer" "$source/consumer/consumer.cpp" \
     $(pkg-config --cflags --libs orvane) -rdynamic -Wl,-rpath,"$(pkg-config --variable=libdir orvane)"
 check "$work/pc-consumer"
+if command -v groff >/dev/null; then
+    [ -z "$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$prefix/share/man/man1/orvane.1" 2>&1)" ] ||
+        { echo "the man page does not render cleanly" >&2; exit 1; }
+    grep -q '^\.TH ORVANE 1 .*orvane [0-9]' "$prefix/share/man/man1/orvane.1" ||
+        { echo "the man page lacks the version" >&2; exit 1; }
+fi
 bash -c 'source "$1" && complete -p orvane' _ "$prefix/share/bash-completion/completions/orvane" >/dev/null ||
     { echo "the bash completion does not load" >&2; exit 1; }
 # The installed tool finds the installed library by itself.
