@@ -399,26 +399,50 @@ TEST(ProfileWriteAccess, ReadersCannotStallWriters) {
     close(folder);
 }
 
-// A host that forks while a write holds the lock: the child inherits the descriptor, yet the
-// writer's release frees the file at once.
+// A host that forks without exec while a write holds the lock: the child inherits the
+// descriptor, yet the writer's release frees the file at once, so later writes go on.
 TEST(ProfileWriteAccess, AForkedChildKeepsNoLock) {
     TempDir dir;
     const std::string path = dir.write("fork.ini", "[S]\nA=0\n");
     const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(profile::LockForWriting(fd, profile::NowMilliseconds() + 1000));
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    std::vector<pid_t> children;
+    children.push_back(fork());
+    ASSERT_GE(children.back(), 0);
+    if (children.back() == 0) {
         pause(); // holds its copy of fd until killed
         _exit(0);
     }
     profile::Unlock(fd);
     close(fd);
     EXPECT_TRUE(Write(path, "S", "A", "1"));
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    EXPECT_EQ(Read(path, "S", "A"), "1");
+
+    // The same from a host's threads: children forked while another thread writes.
+    std::atomic<bool> writing{true};
+    std::atomic<int> failed{0};
+    std::thread writer([&] {
+        for (int i = 0; writing; ++i)
+            failed += Write(path, "S", "B", std::to_string(i).c_str()) ? 0 : 1;
+    });
+    for (int i = 0; i < 10; ++i) {
+        usleep(2000);
+        const pid_t child = fork();
+        if (child == 0) {
+            pause();
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    writing = false;
+    writer.join();
+    EXPECT_TRUE(Write(path, "S", "A", "2"));
+    EXPECT_EQ(failed, 0);
+    for (pid_t child : children) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    EXPECT_EQ(Read(path, "S", "A"), "2");
 }
 
 } // namespace
