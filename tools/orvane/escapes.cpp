@@ -5,7 +5,7 @@
 namespace tool {
 namespace {
 
-int hexValue(char c) {
+int HexValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -17,7 +17,7 @@ int hexValue(char c) {
 
 } // namespace
 
-std::string unescape(const std::string& text, const char* what) {
+std::string Unescape(const std::string& text, const char* what) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\\' || i + 1 == text.size()) {
@@ -53,11 +53,11 @@ std::string unescape(const std::string& text, const char* what) {
             value = '\v';
             break;
         case 'x':
-            if (i + 2 < text.size() && hexValue(text[i + 2]) >= 0) {
-                value = hexValue(text[i + 2]);
+            if (i + 2 < text.size() && HexValue(text[i + 2]) >= 0) {
+                value = HexValue(text[i + 2]);
                 used = 2;
-                if (i + 3 < text.size() && hexValue(text[i + 3]) >= 0) {
-                    value = value * 16 + hexValue(text[i + 3]);
+                if (i + 3 < text.size() && HexValue(text[i + 3]) >= 0) {
+                    value = value * 16 + HexValue(text[i + 3]);
                     used = 3;
                 }
             }

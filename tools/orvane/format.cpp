@@ -234,7 +234,7 @@ int32_t formatPiece(char* out, const Piece& p) {
 }
 
 void Run(const std::string& formatArgument, const std::vector<std::string>& values) {
-    const std::string format = unescape(formatArgument, "the format");
+    const std::string format = Unescape(formatArgument, "the format");
     ArgumentList list(values);
     const std::vector<Piece> pieces = plan(format, list);
 

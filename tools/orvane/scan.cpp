@@ -162,8 +162,8 @@ Json JsonValue(const Field& field, size_t inputLength) {
 }
 
 void Run(const std::string& inputArgument, const std::string& formatArgument, bool json) {
-    const std::string input = unescape(inputArgument, "the input");
-    const std::string format = unescape(formatArgument, "the format");
+    const std::string input = Unescape(inputArgument, "the input");
+    const std::string format = Unescape(formatArgument, "the format");
     std::vector<Field> fields = plan(format, input.size());
 
     void* d[kMaxFields] = {};
