@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The README's definition of GszDefProfileDir compiles without a warning as C and as C++, for
-# Linux and, where mingw-w64 is installed, for Windows; and device_info.h, which is C++ only,
-# stops a C compiler with its own message.
-#   host_definition_test.sh SOURCE_ROOT
+# What the README promises holds: its definition of GszDefProfileDir compiles without a
+# warning as C and as C++, for Linux and, where mingw-w64 is installed, for Windows;
+# device_info.h, which is C++ only, stops a C compiler with its own message; and its table of
+# the DLL's exports names every export.
+#   readme_test.sh SOURCE_ROOT
 set -uo pipefail
 root=$1
 work=$(mktemp -d)
@@ -26,5 +27,9 @@ elif ! grep -q 'device_info.h declares C++ functions' <<<"$out"; then
     echo "FAIL: device_info.h from C does not say why: $out" >&2
     status=1
 fi
-[ $status = 0 ] && echo "the README's host definition compiles cleanly; device_info.h refuses C"
+while read -r name; do
+    case $name in '' | '#'*) continue ;; esac
+    grep -qF "\`$name\`" "$root/README.md" || { echo "FAIL: the README lacks the export $name" >&2; status=1; }
+done <"$root/tests/exports-win32.txt"
+[ $status = 0 ] && echo "the README's host definition compiles cleanly, device_info.h refuses C, every export is listed"
 exit $status
