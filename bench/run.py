@@ -181,6 +181,40 @@ def device_table(chosen, results, out):
     write_table(out, header, rows)
 
 
+# The goals: ours at least this much faster than the fastest library peer and than the C
+# runtime; a device query at most this much slower than its floor.
+GOAL_PEER, GOAL_C_RUNTIME, GOAL_FLOOR = 1.25, 3.0, 1.3
+
+
+def goal_misses(chosen, results, out):
+    """One line per workload and target that misses a goal, with the figure that misses."""
+    c_runtime = PEER_COLUMNS[0][1]
+    library_peers = [n for _, names in PEER_COLUMNS[1:] for n in names]
+    misses = []
+    order = list(LABELS)
+    for t in chosen:
+        for w in sorted(results[t.key], key=lambda w: order.index(w) if w in order else len(order)):
+            impls = results[t.key][w]
+            if OURS not in impls:
+                continue
+            label = LABELS.get(w, w)
+            if FLOOR in impls:
+                r = impls[OURS] / impls[FLOOR]
+                if r > GOAL_FLOOR:
+                    misses.append(f"{t.label} {label}: {r:.2f}x its floor (goal {GOAL_FLOOR}x)")
+                continue
+            present = [(impls[n] / impls[OURS], n) for n in library_peers if n in impls]
+            if present:
+                r, name = min(present)
+                if r < GOAL_PEER:
+                    misses.append(f"{t.label} {label}: {r:.2f}x {name} (goal {GOAL_PEER}x)")
+            r, name = ratio(impls, c_runtime)
+            if r is not None and r < GOAL_C_RUNTIME:
+                misses.append(f"{t.label} {label}: {r:.2f}x {name} (goal {GOAL_C_RUNTIME}x)")
+    out.write("\nGoals missed:" + "".join(f"\n- {m}" for m in misses) + "\n" if misses
+              else "\nEvery goal met.\n")
+
+
 def describe(chosen, out):
     for t in chosen:
         c = t.reports[0]["context"]
@@ -276,6 +310,7 @@ def main():
     describe(chosen, sys.stdout)
     text_table(chosen, results, sys.stdout)
     device_table(chosen, results, sys.stdout)
+    goal_misses(chosen, results, sys.stdout)
     if args.plot:
         plot(chosen, results, args.plot)
 
