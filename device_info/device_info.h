@@ -117,12 +117,11 @@ ORVANE_API OrvaneStatus OrvaneValue(const char* path, const char* section, const
 /* Number of any key, read like MaxCurrent, with defaultText in place of "0.0". */
 ORVANE_API OrvaneStatus OrvaneNumericValue(const char* path, const char* section, const char* key,
                                            const char* defaultText, float* value);
-/* Stores value as the key's text (a null value deletes the key, a null key the section), by
- * a lossless edit that leaves the file the old or the new one at any crash: an existing key's
- * line changes, a missing key or section is added, and a missing file is created when its
- * folder exists. Returns 0 when the write was stored (also when it changed nothing), else one
- * of the statuses of ORVANE_WIN32_STATUS above or another error code in that form: nothing
- * was written then. */
+/* Stores value as the key's text (a null value deletes the key, a null key the section) by a
+ * lossless edit of the file: an existing key's line changes, a missing key or section is
+ * added, and a missing file is created when its folder exists; every other byte stays. Returns
+ * 0 when the write was stored (also when it changed nothing), else one of the statuses of
+ * ORVANE_WIN32_STATUS above or another error code in that form: nothing was written then. */
 ORVANE_API OrvaneStatus OrvaneSetValue(const char* path, const char* section, const char* key,
                                        const char* value);
 

@@ -150,7 +150,7 @@ extern "C" char GszDefProfileDir[];
 // The library's one way to write a profile value: WritePrivateProfileStringA's arguments and
 // result. On Windows it is our own writer (platform/win32/): the lossless edit of the Linux
 // stand-in, serialised per file across threads and processes (a named mutex, waited for at
-// most 10 s: error 32), written to a temporary file in the same folder that takes the file's
+// most 5 s: error 32), written to a temporary file in the same folder that takes the file's
 // attributes and access list, flushed and renamed over it; a rename blocked by another
 // program's open handle is tried again for 2 s (then error 32 or 5). UTF-16 files and files
 // with several links go to the platform's writer. Elsewhere it is the stand-in itself.

@@ -69,13 +69,23 @@ std::vector<std::string> Names(const std::filesystem::path& folder) {
 }
 
 #if defined(_WIN32)
-// A process takes longer to start under Windows, and its start is part of the wait.
-constexpr int kStartMicroseconds = 60000;
 constexpr int kKills[] = {40, 25};
 #else
-constexpr int kStartMicroseconds = 0;
 constexpr int kKills[] = {200, 60};
 #endif
+
+// Waits until the file holds a step beyond the given one: the writer has begun. False when no
+// write landed within 20 seconds. (On Windows a read can miss the file for the instant of a
+// rename; the file is judged after the kill.)
+bool WaitForWriteBeyond(const std::string& path, size_t tail, long step) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (StepOf(TempDir::read(path), tail) <= step) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 TEST(ProfileCrashSafety, KilledWriterLeavesTheOldOrTheNewFile) {
     const size_t tails[] = {2000, 200000};
@@ -88,8 +98,11 @@ TEST(ProfileCrashSafety, KilledWriterLeavesTheOldOrTheNewFile) {
         for (int kill = 0; kill < kKills[size]; ++kill) {
             ChildProcess writer("CrashTestWriter", path);
             ASSERT_TRUE(writer.Started());
-            std::this_thread::sleep_for(
-                std::chrono::microseconds(kStartMicroseconds + random() % 30000));
+            // The kill lands at a random moment of the writes, once they have begun (a
+            // process's start takes long and varies).
+            ASSERT_TRUE(WaitForWriteBeyond(path, tail, step))
+                << "file of " << tail << " bytes, before kill " << kill << ": no write landed";
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
             writer.Kill();
             ASSERT_EQ(writer.Wait(), ChildProcess::kKilled) << "the writer failed on its own";
 
@@ -98,7 +111,6 @@ TEST(ProfileCrashSafety, KilledWriterLeavesTheOldOrTheNewFile) {
                                  << ": cut, mixed or older content";
             step = now;
         }
-        EXPECT_GT(step, 0) << "no write ever completed";
         // A killed writer may leave its temporary file, but only one, hidden from every
         // listing of device files, and the next write clears it.
         const std::vector<std::string> left = Names(dir.path());

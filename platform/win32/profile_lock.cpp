@@ -11,6 +11,7 @@ namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 constexpr char kNamePrefix[] = "Global\\orvane-profile-";
+constexpr size_t kGlobalLength = 7; // "Global\\"
 
 // The mutex's name: the prefix and the hash in 16 hexadecimal digits.
 void LockName(uint64_t hash, char* name) {
@@ -80,6 +81,10 @@ bool ProfileLock::Acquire(uint64_t pathHash, DWORD waitMs) {
     char name[sizeof kNamePrefix + 16];
     LockName(pathHash, name);
     mutex_ = OpenLockMutex(name);
+    // Where the global namespace is closed to the caller, the session's own still serialises
+    // the hosts of this desktop.
+    if (mutex_ == nullptr && GetLastError() == ERROR_ACCESS_DENIED)
+        mutex_ = OpenLockMutex(name + kGlobalLength);
     if (mutex_ == nullptr)
         return false;
     switch (WaitForSingleObject(mutex_, waitMs)) {

@@ -12,7 +12,7 @@
 namespace win32 {
 
 // How long a writer waits for another one to finish before its write fails.
-constexpr DWORD kLockWaitMs = 10000;
+constexpr DWORD kLockWaitMs = 5000;
 
 // The path that names the file's lock: the full path of path, in its long form where the file
 // exists. False, with the last error set, when it cannot be made or exceeds MAX_PATH - 1.
