@@ -15,6 +15,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <new>
+#include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -202,7 +203,11 @@ bool NextName(Search* s, WIN32_FIND_DATAA* record) {
         return false;
     SortUpTo(s);
     const size_t offset = s->names[s->served++];
-    memset(record, 0, sizeof *record);
+    // Every field but the name is zero (clearing the whole record, name and all, costs more
+    // than the rest of the step).
+    const WIN32_FIND_DATAA empty = {};
+    memcpy(record, &empty, offsetof(WIN32_FIND_DATAA, cFileName));
+    record->cAlternateFileName[0] = '\0';
     record->dwFileAttributes =
         s->pool[offset] != 0 ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
     strcpy(record->cFileName, NameOfKey(KeyAt(s, offset)));

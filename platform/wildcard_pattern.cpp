@@ -17,6 +17,10 @@ constexpr unsigned char kDosDot = '"';
 // Close() is told the next character of the name, or this at its end.
 constexpr int kEnd = -1;
 
+bool IsWildcard(unsigned char e) {
+    return e == kStar || e == kDosStar || e == kDosQm || e == kDosDot;
+}
+
 // Starts a new set: the marks of the last one no longer count.
 void NextGeneration(Scratch& scratch) {
     if (++scratch.generation != 0)
@@ -59,6 +63,12 @@ bool Pattern::Compile(const char* text, size_t length) {
         runEnd_[j] = static_cast<uint16_t>(element_[j] != kDosQm       ? j
                                            : element_[j + 1] == kDosQm ? runEnd_[j + 1]
                                                                        : j + 1);
+    literals_ = 0;
+    while (literals_ < length_ && !IsWildcard(element_[literals_]))
+        ++literals_;
+    starTail_ = length_;
+    while (starTail_ > 0 && element_[starTail_ - 1] == kStar)
+        --starTail_;
     everything_ = length_ == 1 && element_[0] == kStar;
     return true;
 }
@@ -107,14 +117,26 @@ bool Pattern::Matches(const char* name, size_t length, Scratch& scratch) const {
         if (name[i] == '.')
             afterLastDot = i + 1;
 
+    // The literal start is compared at once; the automaton takes over after it. (The plain
+    // equivalent: start at place 0 of the name and of the pattern.)
+    if (length < literals_)
+        return false;
+    for (size_t i = 0; i < literals_; ++i)
+        if (FoldCase(static_cast<unsigned char>(name[i])) != element_[i])
+            return false;
     States* now = &scratch.sets[0];
     States* next = &scratch.sets[1];
     NextGeneration(scratch);
     now->count = 0;
-    Add(*now, 0, true, scratch);
-    Close(*now, length > 0 ? static_cast<unsigned char>(name[0]) : kEnd, scratch);
+    Add(*now, literals_, true, scratch);
+    Close(*now, literals_ < length ? static_cast<unsigned char>(name[literals_]) : kEnd, scratch);
 
-    for (size_t p = 0; p < length; ++p) {
+    for (size_t p = literals_; p < length; ++p) {
+        // Once the pattern has come to the run of '*' that ends it, any rest of the name
+        // matches.
+        for (uint16_t i = 0; i < now->count; ++i)
+            if (now->place[i] >= starTail_ && now->place[i] < length_)
+                return true;
         const unsigned char c = static_cast<unsigned char>(name[p]);
         NextGeneration(scratch);
         next->count = 0;

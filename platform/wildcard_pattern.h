@@ -56,6 +56,8 @@ private:
     unsigned char element_[kMaxPattern + 1];
     uint16_t runEnd_[kMaxPattern + 1];
     size_t length_ = 0;
+    size_t literals_ = 0;     // elements before the first wildcard
+    size_t starTail_ = 0;     // where the run of '*' that ends the pattern begins (or length_)
     bool everything_ = false; // the pattern is "*": no name needs to be looked at
 };
 
