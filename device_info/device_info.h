@@ -26,6 +26,10 @@
  * any of them at any time, also at once. Simultaneous reads and writes of one file are as
  * consistent as the platform's profile functions make them; on Linux a read sees the old or
  * the new file, never a mixture, and writers of one file, in threads or processes, take turns.
+ *
+ * A path without a folder ("device.ini") names a file in the Windows folder on Windows, as
+ * the platform's profile functions look there; the Linux library looks in the current
+ * directory.
  */
 #ifndef DEVICE_INFO_H
 #define DEVICE_INFO_H
@@ -111,7 +115,9 @@ ORVANE_API OrvaneStatus OrvaneMaxFreq(const char* path, int32_t range, float* fr
  * ("0x10", "+5") is read as the platform reads integers: give the bound then. */
 ORVANE_API OrvaneStatus OrvaneMessage(const char* path, const char* name, char* text);
 /* Text of any key, at most 255 characters; defaultText (cut the same way) when absent.
- * value holds at least 256 bytes. */
+ * value holds at least 256 bytes. A null key gives the section's key names, a null section
+ * the file's section names, as the platform lists them: each name followed by a NUL and the
+ * list by one more, cut to the 256 bytes. */
 ORVANE_API OrvaneStatus OrvaneValue(const char* path, const char* section, const char* key,
                                     const char* defaultText, char* value);
 /* Number of any key, read like MaxCurrent, with defaultText in place of "0.0". */

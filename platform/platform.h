@@ -90,10 +90,21 @@ void SetLastError(DWORD error);
 //
 // Reads stream the file through a fixed chunk (no heap, no length limit) and stop at the line
 // that decides. Where ours differs: text inside a pair of quotes may fill the whole capacity,
-// a byte order mark is skipped but the text is not converted, nothing between the result's
-// terminator and the capacity is touched, and a null section or key (the platform's listing
-// of names) gives an empty list. The lines before the first header always form the first
-// section named by the empty text.
+// a byte order mark is skipped but the text is not converted, and nothing between the result's
+// terminator and the capacity is touched. The lines before the first header always form the
+// first section named by the empty text. A path without a folder names a file in the current
+// folder (the platform looks in the Windows folder).
+//
+// Name lists, as on the platform: a null section gives the section names (a null key as
+// well), a null key the key names of the first section of that name (named untrimmed). Each
+// name is followed by a NUL and the list by one more; the result counts the bytes before the
+// last NUL. Section names come in file order, trimmed, duplicates kept; an empty header and
+// the lines before the first header are not listed. Key names come in file order, trimmed,
+// duplicates kept; lines without '=' and lines that begin with ';' are not listed ("=v" lists
+// the empty name). A list fits when it leaves a byte spare; otherwise the first capacity - 2
+// bytes of it are kept, cut anywhere, then two NULs, and the result is capacity - 2. A list of
+// keys that comes out empty gives the default as it is (cut to the capacity); a list of
+// sections gives the empty text.
 //
 // A path is walked one folder at a time on descriptors, and a link is followed only when it
 // belongs to the caller (effective user) or to the owner of the folder that holds it; another
@@ -124,12 +135,16 @@ int lstrlenA(LPCSTR text);
 LPSTR lstrcpynA(LPSTR dest, LPCSTR src, int capacity);
 
 // Wildcard file search. The search text is split at its last separator into folder and
-// pattern; '*' and '?' match case-insensitively (ASCII) and trailing dots and spaces of the
-// pattern are dropped, and a ".*" left at the end of a name matches nothing ("*.*" finds
-// names without a dot). Names come sorted by their bytes with a-z folded to upper case (names
-// that differ only in case by their own bytes), "." and ".." first. Only cFileName and
-// dwFileAttributes of the record are filled. Errors: 3 for a folder that does not exist, 123
-// for one that is a file, 2 when nothing matches, 18 after the last match.
+// pattern; the pattern works as on the platform, DOS wildcards and all (see
+// platform/wildcard_pattern.h): '*' any run, '?' one character but none before a dot or at
+// the end, "*." the names without a dot inside, trailing spaces dropped, case-insensitive for
+// ASCII; there are no 8.3 short names to match. Names that hold a '\' are not listed (they
+// cannot exist on the platform). Names come sorted by their bytes with a-z folded to upper
+// case (names that differ only in case by their own bytes), "." and ".." first. The folder is
+// read once, at FindFirstFileA. Only cFileName and dwFileAttributes of the record are filled.
+// Errors: 3 for a folder that does not exist, 267 for one that is a file, 206 for a pattern
+// beyond 259 characters, 8 when memory runs out, 2 when nothing matches, 18 after the last
+// match.
 HANDLE FindFirstFileA(LPCSTR searchText, WIN32_FIND_DATAA* record);
 BOOL FindNextFileA(HANDLE search, WIN32_FIND_DATAA* record);
 BOOL FindClose(HANDLE search);
