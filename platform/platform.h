@@ -122,9 +122,9 @@ void SetLastError(DWORD error);
 // place from the first changed byte. A file without any write permission bit is refused
 // (error 5) even for the superuser, unless the write changes nothing. A writer removes its
 // own user's temporary files of the file that a killed writer left. Deletes compare names
-// untrimmed. Failures set the last error: 2 for a link whose
-// target is missing, 3 for a missing folder, 5 for no access, 32 for a lock not had in time,
-// 87 for a refused text, 112 for a full disk.
+// untrimmed. Failures set the last error: 2 for a null section (as on the platform) or a link
+// whose target is missing, 3 for a missing folder, 5 for no access, 32 for a lock not had in
+// time, 87 for a refused text, 112 for a full disk.
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer,
                                DWORD capacity, LPCSTR path);
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR path);

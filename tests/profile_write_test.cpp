@@ -141,13 +141,27 @@ TEST(ProfileWrite, WritesThatChangeNothingLeaveTheFileAlone) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("none.ini")));
 }
 
+// The platform's conformance tests: error 2, the file untouched, none created.
 TEST(ProfileWrite, NullSectionFails) {
     TempDir dir;
     const std::string original = "[S]\r\nA=1\r\n";
     const std::string path = dir.write("n.ini", original);
+    SetLastError(0);
     EXPECT_FALSE(write(path, nullptr, "A", "2"));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
     EXPECT_FALSE(write(path, nullptr, nullptr, nullptr));
     EXPECT_EQ(TempDir::read(path), original);
+    SetLastError(0);
+    EXPECT_FALSE(write(dir.file("none.ini"), nullptr, "key", "string"));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("none.ini")));
+}
+
+// The platform's conformance tests: an empty file name is refused with error 5.
+TEST(ProfileWrite, EmptyFileNameIsRefused) {
+    SetLastError(0);
+    EXPECT_FALSE(WritePrivateProfileStringA("App", "key", "string", ""));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
 }
 
 TEST(ProfileWrite, MissingFolderAndFolderPath) {

@@ -155,8 +155,9 @@ Step WriteOnce(FileInFolder* file, long long deadline, LPCSTR section, LPCSTR ke
 } // namespace
 
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR path) {
+    // As on the platform, which reports the missing section as a missing file.
     if (section == nullptr)
-        return Fail(ERROR_INVALID_PARAMETER);
+        return Fail(ERROR_FILE_NOT_FOUND);
     if (WriteInjectsLines(section, key, value))
         return Fail(ERROR_INVALID_PARAMETER);
     FileInFolder file;
