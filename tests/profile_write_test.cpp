@@ -157,6 +157,52 @@ TEST(ProfileWrite, NullSectionFails) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("none.ini")));
 }
 
+// The platform's conformance tests: a file built up, then keys and sections deleted, byte for
+// byte; bytes before the first header (NULs among them) are kept.
+TEST(ProfileWrite, PlatformConformanceSequence) {
+    TempDir dir;
+    const std::string path = dir.file("built.ini");
+    struct Step {
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* file; // after the step
+    } const steps[] = {
+        {"App1", "key1", "string1", "[App1]\r\nkey1=string1\r\n"},
+        {"App1", "key2", "string2", "[App1]\r\nkey1=string1\r\nkey2=string2\r\n"},
+        {"App1", "key3", "string3", "[App1]\r\nkey1=string1\r\nkey2=string2\r\nkey3=string3\r\n"},
+        {"App2", "key4", "string4",
+         "[App1]\r\nkey1=string1\r\nkey2=string2\r\nkey3=string3\r\n[App2]\r\nkey4=string4\r\n"},
+        {"App3", "key5", "string5",
+         "[App1]\r\nkey1=string1\r\nkey2=string2\r\nkey3=string3\r\n[App2]\r\nkey4=string4\r\n"
+         "[App3]\r\nkey5=string5\r\n"},
+        {"App1", "key2", nullptr,
+         "[App1]\r\nkey1=string1\r\nkey3=string3\r\n[App2]\r\nkey4=string4\r\n[App3]\r\n"
+         "key5=string5\r\n"},
+        {"App1", "key2", nullptr,
+         "[App1]\r\nkey1=string1\r\nkey3=string3\r\n[App2]\r\nkey4=string4\r\n[App3]\r\n"
+         "key5=string5\r\n"},
+        {"App1", nullptr, "string1", "[App2]\r\nkey4=string4\r\n[App3]\r\nkey5=string5\r\n"},
+        {"App2", nullptr, nullptr, "[App3]\r\nkey5=string5\r\n"},
+        {"App3", "key5", nullptr, "[App3]\r\n"},
+    };
+    for (const Step& step : steps) {
+        EXPECT_TRUE(write(path, step.section, step.key, step.value)) << step.file;
+        EXPECT_EQ(TempDir::read(path), step.file);
+    }
+    const std::string empty = dir.file("empty.ini");
+    EXPECT_TRUE(write(empty, "App", "key", ""));
+    EXPECT_EQ(TempDir::read(empty), "[App]\r\nkey=\r\n");
+
+#ifndef _WIN32
+    // Windows keeps them too; Wine 8.0, where the Windows suite runs, does not.
+    const std::string head("Data \0 before \0 first \0 section", 31);
+    const std::string nuls = dir.write("nuls.ini", head);
+    EXPECT_TRUE(write(nuls, "section1", "key1", "string1"));
+    EXPECT_EQ(TempDir::read(nuls), head + "\r\n[section1]\r\nkey1=string1\r\n");
+#endif
+}
+
 // The platform's conformance tests: an empty file name is refused with error 5.
 TEST(ProfileWrite, EmptyFileNameIsRefused) {
     SetLastError(0);
