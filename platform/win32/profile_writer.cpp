@@ -105,7 +105,10 @@ BOOL LockedWrite(const char* fullPath, uint64_t hash, LPCSTR section, LPCSTR key
 } // namespace
 
 BOOL WriteProfileValue(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR path) {
-    if (section == nullptr || path == nullptr || profile::WriteInjectsLines(section, key, value))
+    // The platform reports a missing section as a missing file.
+    if (section == nullptr)
+        return Fail(ERROR_FILE_NOT_FOUND);
+    if (path == nullptr || profile::WriteInjectsLines(section, key, value))
         return Fail(ERROR_INVALID_PARAMETER);
     char fullPath[MAX_PATH];
     if (!win32::LockPath(path, fullPath))
