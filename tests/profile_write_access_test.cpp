@@ -445,6 +445,34 @@ TEST(ProfileWriteAccess, AForkedChildKeepsNoLock) {
     EXPECT_EQ(Read(path, "S", "A"), "2");
 }
 
+// Threads that all find the file missing create it at once: one creates it, the others edit
+// what it wrote, and every key arrives.
+TEST(ThreadedWrites, CreatorsOfOneNewFileLoseNoWrite) {
+    TempDir dir;
+    const std::string path = dir.file("new.ini");
+    constexpr int kThreads = 6;
+    for (int round = 0; round < 10; ++round) {
+        std::remove(path.c_str());
+        std::atomic<int> ready{0};
+        std::atomic<int> failed{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                ++ready;
+                while (ready < kThreads) {
+                }
+                const std::string key = "K" + std::to_string(t);
+                failed += Write(path, "S", key.c_str(), "v") ? 0 : 1;
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        EXPECT_EQ(failed, 0) << "round " << round;
+        for (int t = 0; t < kThreads; ++t)
+            EXPECT_EQ(Read(path, "S", ("K" + std::to_string(t)).c_str()), "v") << round;
+        EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"new.ini"}) << round;
+    }
+}
+
 } // namespace
 
 #endif

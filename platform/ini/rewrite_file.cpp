@@ -293,7 +293,9 @@ int PutNew(int folder, const char* name, const Splice* splices, int count) {
             error = 0;
     }
     unlinkat(folder, temp, 0);
-    if (error == EEXIST)
+    // Another writer made the file meanwhile, and one who edits it may have taken our
+    // temporary file for a killed writer's: either way the write goes to that file now.
+    if (error == EEXIST || error == ENOENT)
         return 0;
     if (error != 0) {
         SetLastError(platform::WindowsError(error));
