@@ -432,6 +432,10 @@ TEST(ProfileWriteAccess, AForkedChildKeepsNoLock) {
             pause();
             _exit(0);
         }
+        if (child < 0) {
+            ADD_FAILURE() << "fork failed";
+            break;
+        }
         children.push_back(child);
     }
     writing = false;
