@@ -23,6 +23,7 @@
 
 #include "platform/native_path.h"
 #include "platform/platform.h"
+#include "platform/system_call.h"
 #include "platform/wildcard_pattern.h"
 #include "text/digits.h"
 
@@ -139,21 +140,11 @@ bool IsFolder(int folderFd, const dirent* entry) {
 // folder is error 267; a path that leads nowhere, or through a file, is not found.
 DWORD OpenError(int error, const char* folder) {
     struct stat info;
-    switch (error) {
-    case ENOTDIR:
+    if (error == ENOTDIR)
         return stat(folder, &info) == 0 ? ERROR_DIRECTORY : ERROR_PATH_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-        return ERROR_ACCESS_DENIED;
-    case ENAMETOOLONG:
-        return ERROR_FILENAME_EXCED_RANGE;
-    case ENOMEM:
-    case EMFILE:
-    case ENFILE:
-        return ERROR_NOT_ENOUGH_MEMORY;
-    default:
+    if (error == ENOENT)
         return ERROR_PATH_NOT_FOUND;
-    }
+    return platform::WindowsError(error);
 }
 
 // Reads the whole folder into the search: every matching name but those that hold a '\',
