@@ -20,7 +20,7 @@ struct Listing {
 };
 
 // Runs one whole search; the error is FindFirstFileA's on failure, else FindNextFileA's last.
-Listing search(const std::string& searchText) {
+Listing RunSearch(const std::string& searchText) {
     Listing listing;
     WIN32_FIND_DATAA record;
     HANDLE handle = FindFirstFileA(searchText.c_str(), &record);
@@ -36,7 +36,7 @@ Listing search(const std::string& searchText) {
     return listing;
 }
 
-std::string in(const TempDir& dir, const std::string& pattern) {
+std::string InFolder(const TempDir& dir, const std::string& pattern) {
     return dir.path().string() + "\\" + pattern;
 }
 
@@ -76,7 +76,7 @@ TEST(FileSearch, NamesComeInFoldedByteOrderWithDotsFirst) {
 
     // Upper-case folding puts '_' after the letters; '!' would sort before '.' but the dot
     // entries still come first.
-    const Listing all = search(in(dir, "*"));
+    const Listing all = RunSearch(InFolder(dir, "*"));
     EXPECT_EQ(all.names, (Names{".", "..", "!bang", "10", "2", "Alpha", "aZ", "a_b", "b",
                                 "zeta dir", "_under"}));
     EXPECT_EQ(all.error, ERROR_NO_MORE_FILES);
@@ -87,7 +87,7 @@ TEST(FileSearch, FoldersMatchLikeFilesAndSaySo) {
     dir.write("data.ini", "");
     std::filesystem::create_directory(dir.path() / "data.dir");
     WIN32_FIND_DATAA record;
-    HANDLE handle = FindFirstFileA(in(dir, "data.*").c_str(), &record);
+    HANDLE handle = FindFirstFileA(InFolder(dir, "data.*").c_str(), &record);
     ASSERT_NE(handle, INVALID_HANDLE_VALUE);
     EXPECT_STREQ(record.cFileName, "data.dir");
     EXPECT_NE(record.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
@@ -139,7 +139,7 @@ TEST(FileSearch, PatternMatching) {
     for (const Case& c : cases) {
         if (SkipForWine(c.wineDiffers))
             continue;
-        const Listing listing = search(in(dir, c.pattern));
+        const Listing listing = RunSearch(InFolder(dir, c.pattern));
         EXPECT_EQ(listing.names, c.expected) << c.pattern;
         EXPECT_EQ(listing.error, ERROR_NO_MORE_FILES) << c.pattern;
     }
@@ -259,7 +259,7 @@ TEST(FileSearch, PlatformPatternTable) {
         for (const std::string& name : Split(row.byShortName))
             expected.erase(std::find(expected.begin(), expected.end(), name));
 #endif
-        const Listing listing = search(in(dir, row.pattern));
+        const Listing listing = RunSearch(InFolder(dir, row.pattern));
         EXPECT_EQ(listing.names, expected) << "'" << row.pattern << "'";
         EXPECT_EQ(listing.error, expected.empty() ? ERROR_FILE_NOT_FOUND : ERROR_NO_MORE_FILES)
             << "'" << row.pattern << "'";
@@ -275,19 +275,19 @@ TEST(FileSearch, FailuresSayWhy) {
         bool wineDiffers = false;
     };
     const Case cases[] = {
-        {in(dir, "missing\\*"), ERROR_PATH_NOT_FOUND},
-        {in(dir, "one.ini\\*"), ERROR_DIRECTORY, true},
-        {in(dir, "one.ini\\sub\\*"), ERROR_PATH_NOT_FOUND},
-        {in(dir, "missing\\sub\\*"), ERROR_PATH_NOT_FOUND},
-        {in(dir, "two*"), ERROR_FILE_NOT_FOUND},
-        {in(dir, "o?"), ERROR_FILE_NOT_FOUND},
-        {in(dir, "on"), ERROR_FILE_NOT_FOUND},
+        {InFolder(dir, "missing\\*"), ERROR_PATH_NOT_FOUND},
+        {InFolder(dir, "one.ini\\*"), ERROR_DIRECTORY, true},
+        {InFolder(dir, "one.ini\\sub\\*"), ERROR_PATH_NOT_FOUND},
+        {InFolder(dir, "missing\\sub\\*"), ERROR_PATH_NOT_FOUND},
+        {InFolder(dir, "two*"), ERROR_FILE_NOT_FOUND},
+        {InFolder(dir, "o?"), ERROR_FILE_NOT_FOUND},
+        {InFolder(dir, "on"), ERROR_FILE_NOT_FOUND},
     };
     for (const Case& c : cases) {
         if (SkipForWine(c.wineDiffers))
             continue;
         SetLastError(0);
-        const Listing listing = search(c.searchText);
+        const Listing listing = RunSearch(c.searchText);
         EXPECT_TRUE(listing.names.empty()) << c.searchText;
         EXPECT_EQ(listing.error, c.error) << c.searchText;
     }
@@ -299,7 +299,7 @@ TEST(FileSearch, SearchTextSplitsAtItsLastSeparator) {
     dir.write("data2.txt", "");
     dir.write("other.ini", "");
     // "folder\data*.ini" is the pattern "data*.ini" in "folder\".
-    EXPECT_EQ(search(dir.path().string() + "\\data*.ini").names, Names{"data1.ini"});
+    EXPECT_EQ(RunSearch(dir.path().string() + "\\data*.ini").names, Names{"data1.ini"});
 }
 
 // More names than one pass of the search holds: every one exactly once, in order, whatever
@@ -316,7 +316,7 @@ TEST(FileSearch, LargeFolderListsEveryNameOnceInOrder) {
     }
     dir.write("skipped.txt", "");
     std::sort(expected.begin(), expected.end());
-    const Listing listing = search(in(dir, "f*"));
+    const Listing listing = RunSearch(InFolder(dir, "f*"));
     EXPECT_EQ(listing.names, expected);
     EXPECT_EQ(listing.error, ERROR_NO_MORE_FILES);
 }
@@ -340,7 +340,7 @@ TEST(FileSearch, FoldersBeyondOnePassListEveryNameOnceInOrder) {
         expected.push_back(name);
     }
     std::sort(expected.begin(), expected.end());
-    const Listing listing = search(in(dir, "?*"));
+    const Listing listing = RunSearch(InFolder(dir, "?*"));
     ASSERT_EQ(listing.names.size(), expected.size() + 2);
     EXPECT_EQ(Names(listing.names.begin() + 2, listing.names.end()), expected);
     EXPECT_EQ(listing.error, ERROR_NO_MORE_FILES);
@@ -358,7 +358,7 @@ TEST(FileSearch, NamesDifferingOnlyInCaseAreBothListed) {
         expected.push_back("X" + name);
         expected.push_back("x" + name);
     }
-    EXPECT_EQ(search(in(dir, "X*")).names, expected);
+    EXPECT_EQ(RunSearch(InFolder(dir, "X*")).names, expected);
 }
 
 // A '\\' cannot be part of a name on the platform, and a caller would read it as a separator:
@@ -368,8 +368,8 @@ TEST(FileSearch, NamesWithABackslashAreSkipped) {
     dir.write("NRX7070 QX0\\..\\..\\elsewhere\\evil.ini", "");
     dir.write("NRX7070 QX1.ini", "");
     dir.write("\\", "");
-    EXPECT_EQ(search(in(dir, "NRX7070 QX*")).names, Names{"NRX7070 QX1.ini"});
-    EXPECT_EQ(search(in(dir, "*")).names, (Names{".", "..", "NRX7070 QX1.ini"}));
+    EXPECT_EQ(RunSearch(InFolder(dir, "NRX7070 QX*")).names, Names{"NRX7070 QX1.ini"});
+    EXPECT_EQ(RunSearch(InFolder(dir, "*")).names, (Names{".", "..", "NRX7070 QX1.ini"}));
 }
 
 // A link counts as what it leads to.
@@ -380,7 +380,7 @@ TEST(FileSearch, LinksToFoldersAreFolders) {
     std::filesystem::create_symlink(dir.path() / "nowhere", dir.path() / "dangling");
     WIN32_FIND_DATAA record;
     for (const char* name : {"link", "dangling"}) {
-        HANDLE handle = FindFirstFileA(in(dir, name).c_str(), &record);
+        HANDLE handle = FindFirstFileA(InFolder(dir, name).c_str(), &record);
         ASSERT_NE(handle, INVALID_HANDLE_VALUE) << name;
         EXPECT_EQ(record.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY,
                   std::string(name) == "link" ? FILE_ATTRIBUTE_DIRECTORY : 0u)
@@ -395,10 +395,10 @@ TEST(FileSearch, PatternBeyondThePlatformsPaths) {
     dir.write("a", "");
     WIN32_FIND_DATAA record;
     SetLastError(0);
-    EXPECT_EQ(FindFirstFileA(in(dir, std::string(260, '*')).c_str(), &record),
+    EXPECT_EQ(FindFirstFileA(InFolder(dir, std::string(260, '*')).c_str(), &record),
               INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_FILENAME_EXCED_RANGE);
-    EXPECT_EQ(search(in(dir, std::string(259, '*'))).names, (Names{".", "..", "a"}));
+    EXPECT_EQ(RunSearch(InFolder(dir, std::string(259, '*'))).names, (Names{".", "..", "a"}));
 }
 
 // Patterns that would cost a backtracking matcher exponential time answer at once.
@@ -408,8 +408,8 @@ TEST(FileSearch, ManyWildcardsMatchInBoundedTime) {
     std::string pattern;
     for (int i = 0; i < 40; ++i)
         pattern += "*a";
-    EXPECT_TRUE(search(in(dir, pattern + "*b")).names.empty());
-    EXPECT_EQ(search(in(dir, pattern)).names, Names{std::string(200, 'a')});
+    EXPECT_TRUE(RunSearch(InFolder(dir, pattern + "*b")).names.empty());
+    EXPECT_EQ(RunSearch(InFolder(dir, pattern)).names, Names{std::string(200, 'a')});
 }
 
 TEST(FileSearch, BadHandlesAreRefused) {

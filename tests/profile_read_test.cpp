@@ -21,8 +21,8 @@ using namespace std::string_literals;
 
 // Reads into a buffer larger than the capacity and checks that nothing past it was touched.
 // The buffer is filled with '#', which no case reads.
-std::string read_string(const std::string& path, const char* section, const char* key,
-                        const char* defaultText, DWORD capacity = 256) {
+std::string ReadString(const std::string& path, const char* section, const char* key,
+                       const char* defaultText, DWORD capacity = 256) {
     std::string buffer(capacity + 16, '#');
     const DWORD n =
         GetPrivateProfileStringA(section, key, defaultText, &buffer[0], capacity, path.c_str());
@@ -127,7 +127,7 @@ TEST(ProfileRead, LexicalRules) {
     TempDir dir;
     for (const ReadCase& c : cases) {
         const std::string path = dir.write("case.ini", c.file);
-        EXPECT_EQ(read_string(path, c.section, c.key, c.defaultText), c.expected) << c.what;
+        EXPECT_EQ(ReadString(path, c.section, c.key, c.defaultText), c.expected) << c.what;
     }
 }
 
@@ -144,9 +144,9 @@ TEST(ProfileRead, CapacityCutsTheText) {
     TempDir dir;
     for (const Case& c : cases) {
         const std::string path = dir.write("cap.ini", "[S]\nA=" + c.value + "\n");
-        EXPECT_EQ(read_string(path, "S", "A", "d", c.capacity), c.expected)
+        EXPECT_EQ(ReadString(path, "S", "A", "d", c.capacity), c.expected)
             << c.value << " capacity " << c.capacity;
-        EXPECT_EQ(read_string(path, "S", "none", c.value.c_str(), c.capacity), c.expected)
+        EXPECT_EQ(ReadString(path, "S", "none", c.value.c_str(), c.capacity), c.expected)
             << "as default: " << c.value << " capacity " << c.capacity;
     }
 }
@@ -172,23 +172,23 @@ TEST(ProfileRead, LongLinesAndValues) {
                                       big + blanks + "\"" + blanks + "\n" + "Plain=" + big +
                                       blanks + "\n" + "Q=\"" + big + "'\n" + "Last=end");
         const std::string why = "padding " + std::to_string(pad);
-        EXPECT_EQ(read_string(path, "S", "Long", "d", 20000), big + blanks) << why;
-        EXPECT_EQ(read_string(path, "S", "Plain", "d", 20000), big) << why;
-        EXPECT_EQ(read_string(path, "S", "Plain", "d", 5000), big.substr(0, 4999)) << why;
-        EXPECT_EQ(read_string(path, "S", "Q", "d", 20000), "\"" + big + "'") << why;
-        EXPECT_EQ(read_string(path, "S", "Q", "d", 100), "\"" + big.substr(0, 98)) << why;
-        EXPECT_EQ(read_string(path, "S", "Last", "d"), "end") << why;
-        EXPECT_EQ(read_string(path, "S", std::string(9000, 'c').c_str(), "d"), "d") << why;
+        EXPECT_EQ(ReadString(path, "S", "Long", "d", 20000), big + blanks) << why;
+        EXPECT_EQ(ReadString(path, "S", "Plain", "d", 20000), big) << why;
+        EXPECT_EQ(ReadString(path, "S", "Plain", "d", 5000), big.substr(0, 4999)) << why;
+        EXPECT_EQ(ReadString(path, "S", "Q", "d", 20000), "\"" + big + "'") << why;
+        EXPECT_EQ(ReadString(path, "S", "Q", "d", 100), "\"" + big.substr(0, 98)) << why;
+        EXPECT_EQ(ReadString(path, "S", "Last", "d"), "end") << why;
+        EXPECT_EQ(ReadString(path, "S", std::string(9000, 'c').c_str(), "d"), "d") << why;
     }
 }
 
 TEST(ProfileRead, AbsentFilesGiveTheDefault) {
     TempDir dir;
     const std::string folder = dir.path().string();
-    EXPECT_EQ(read_string(dir.file("none.ini"), "S", "A", "dflt"), "dflt");
-    EXPECT_EQ(read_string(dir.file("no/such/folder.ini"), "S", "A", "dflt"), "dflt");
-    EXPECT_EQ(read_string(folder, "S", "A", "dflt"), "dflt");
-    EXPECT_EQ(read_string(dir.write("empty.ini", ""), "S", "A", "dflt"), "dflt");
+    EXPECT_EQ(ReadString(dir.file("none.ini"), "S", "A", "dflt"), "dflt");
+    EXPECT_EQ(ReadString(dir.file("no/such/folder.ini"), "S", "A", "dflt"), "dflt");
+    EXPECT_EQ(ReadString(folder, "S", "A", "dflt"), "dflt");
+    EXPECT_EQ(ReadString(dir.write("empty.ini", ""), "S", "A", "dflt"), "dflt");
 }
 
 TEST(ProfileRead, BackslashSeparators) {
@@ -197,7 +197,7 @@ TEST(ProfileRead, BackslashSeparators) {
     for (char& c : path)
         if (c == '/')
             c = '\\';
-    EXPECT_EQ(read_string(path, "S", "A", "d"), "1");
+    EXPECT_EQ(ReadString(path, "S", "A", "d"), "1");
 }
 
 // Random bytes in place of a profile: any text may come back, within the capacity.
@@ -215,7 +215,7 @@ TEST(ProfileRead, BinaryGarbage) {
         for (const char* section : {"", "S", "]", "["})
             for (const char* key : {"", "=", "A", "\""})
                 for (DWORD capacity : {1u, 2u, 7u, 300u})
-                    read_string(path, section, key, "d", capacity);
+                    ReadString(path, section, key, "d", capacity);
     }
 }
 
@@ -419,8 +419,8 @@ TEST(ProfileInt, EmptyTextGivesTheDefault) {
 TEST(ProfileRead, QuotedTextFillsTheCapacity) {
     TempDir dir;
     const std::string path = dir.write("q.ini", "[S]\nA=\"abc\"\n");
-    EXPECT_EQ(read_string(path, "S", "A", "d", 4), "abc");
-    EXPECT_EQ(read_string(path, "S", "none", "'abc'", 4), "abc");
+    EXPECT_EQ(ReadString(path, "S", "A", "d", 4), "abc");
+    EXPECT_EQ(ReadString(path, "S", "none", "'abc'", 4), "abc");
 }
 
 // Our choices where the platform's behaviour is not pinned down: the lines before the first
@@ -433,24 +433,24 @@ TEST(ProfileRead, EmptyNames) {
     TempDir dir;
     for (const ReadCase& c : cases) {
         const std::string path = dir.write("case.ini", c.file);
-        EXPECT_EQ(read_string(path, c.section, c.key, c.defaultText), c.expected) << c.what;
+        EXPECT_EQ(ReadString(path, c.section, c.key, c.defaultText), c.expected) << c.what;
     }
 }
 
 TEST(ProfileRead, ByteOrderMarkTextIsNotConverted) {
     TempDir dir;
     const std::string path = dir.write("u.ini", "\xEF\xBB\xBF[S]\nA=\xC3\xA4\n");
-    EXPECT_EQ(read_string(path, "S", "A", "d"), "\xC3\xA4");
+    EXPECT_EQ(ReadString(path, "S", "A", "d"), "\xC3\xA4");
 }
 
 TEST(ProfileRead, LastErrorOfAbsentFiles) {
     TempDir dir;
     SetLastError(0);
-    read_string(dir.file("none.ini"), "S", "A", "d");
+    ReadString(dir.file("none.ini"), "S", "A", "d");
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
-    read_string(dir.file("no/none.ini"), "S", "A", "d");
+    ReadString(dir.file("no/none.ini"), "S", "A", "d");
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
-    read_string(dir.path().string(), "S", "A", "d");
+    ReadString(dir.path().string(), "S", "A", "d");
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
 }
 
@@ -460,7 +460,7 @@ TEST(ProfileRead, UnreadableFileGivesTheDefault) {
     TempDir dir;
     const std::string path = dir.write("secret.ini", "[S]\nA=1\n");
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
-    EXPECT_EQ(read_string(path, "S", "A", "d"), "d");
+    EXPECT_EQ(ReadString(path, "S", "A", "d"), "d");
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
 }
 
@@ -473,9 +473,9 @@ TEST(ProfileRead, HugeLine) {
         std::ofstream out(path, std::ios::binary | std::ios::app);
         out << "\nB=2\n";
     }
-    EXPECT_EQ(read_string(path, "S", "A", "d"), "1");
-    EXPECT_EQ(read_string(path, "S", "B", "d"), "2");
-    EXPECT_EQ(read_string(path, "S", "C", "d"), "d");
+    EXPECT_EQ(ReadString(path, "S", "A", "d"), "1");
+    EXPECT_EQ(ReadString(path, "S", "B", "d"), "2");
+    EXPECT_EQ(ReadString(path, "S", "C", "d"), "d");
 }
 
 #endif

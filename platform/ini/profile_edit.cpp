@@ -37,7 +37,7 @@ bool KeyReadsOtherwise(const char* key, const char* value) {
             return true;
         bracket = bracket || *p == ']';
     }
-    while (is_blank(static_cast<unsigned char>(*key)))
+    while (IsBlank(static_cast<unsigned char>(*key)))
         ++key;
     if (*key != '[')
         return false;
@@ -48,9 +48,9 @@ bool KeyReadsOtherwise(const char* key, const char* value) {
 
 // New names and values lose their leading blanks and keep their trailing ones.
 Name LeftTrimmed(const char* text) {
-    while (is_blank(static_cast<unsigned char>(*text)))
+    while (IsBlank(static_cast<unsigned char>(*text)))
         ++text;
-    return untrimmed(text);
+    return Untrimmed(text);
 }
 
 // Feeds the whole file to the scanner (FeedChunks); without a source the file is empty.
@@ -67,20 +67,20 @@ class SameValue final : public ValueSink {
 public:
     explicit SameValue(Name want) : want_(want) {}
 
-    void begin() override {
+    void Begin() override {
         matched_ = 0;
         trailing_ = false;
         differs_ = false;
     }
 
-    void put(unsigned char c, uint64_t) override {
+    void Put(unsigned char c, uint64_t) override {
         if (differs_)
             return;
         if (trailing_)
-            differs_ = !is_blank(c);
+            differs_ = !IsBlank(c);
         else if (matched_ < want_.length && c == static_cast<unsigned char>(want_.text[matched_]))
             ++matched_;
-        else if (matched_ == want_.length && is_blank(c))
+        else if (matched_ == want_.length && IsBlank(c))
             trailing_ = true;
         else
             differs_ = true;
@@ -89,7 +89,7 @@ public:
     bool Equal() const {
         const size_t n = want_.length;
         return !differs_ && matched_ == n &&
-               (n == 0 || !is_blank(static_cast<unsigned char>(want_.text[n - 1])));
+               (n == 0 || !IsBlank(static_cast<unsigned char>(want_.text[n - 1])));
     }
 
 private:
@@ -118,7 +118,7 @@ public:
     LineEnd lastEnd = kNoEnd;
     bool anyLine = false;
 
-    bool on_line(const Line& line) {
+    bool OnLine(const Line& line) {
         if (firstEnd == kNoEnd)
             firstEnd = line.end;
         lastEnd = line.end;
@@ -126,11 +126,11 @@ public:
         if (line.header) {
             if (inside) {
                 inside = false;
-                scanner->want_keys = false;
-            } else if (!entered && line.header_match) {
+                scanner->wantKeys = false;
+            } else if (!entered && line.headerMatch) {
                 inside = entered = true;
                 MarkInsert(line);
-                scanner->want_keys = true;
+                scanner->wantKeys = true;
             }
             return true;
         }
@@ -138,11 +138,11 @@ public:
             return true;
         if (!line.blank)
             MarkInsert(line);
-        if (line.key_match && !found) {
+        if (line.keyMatch && !found) {
             found = true;
             keyLine = line;
-            sameValue = line.has_value && same->Equal();
-            scanner->want_keys = false;
+            sameValue = line.hasValue && same->Equal();
+            scanner->wantKeys = false;
         }
         return true;
     }
@@ -164,13 +164,13 @@ public:
     bool found = false;
     Line line{};
 
-    bool on_line(const Line& l) {
+    bool OnLine(const Line& l) {
         if (l.header) {
-            inside = l.header_match;
-            scanner->want_keys = inside;
+            inside = l.headerMatch;
+            scanner->wantKeys = inside;
             return true;
         }
-        if (inside && l.key_match) {
+        if (inside && l.keyMatch) {
             found = true;
             line = l;
             return false;
@@ -190,14 +190,14 @@ public:
     uint64_t start = kUnset;
     uint64_t end = kUnset;
 
-    bool on_line(const Line& line) {
+    bool OnLine(const Line& line) {
         if (!line.header)
             return true;
         if (inside) {
             end = line.start;
             return false;
         }
-        if (line.header_match) {
+        if (line.headerMatch) {
             inside = entered = true;
             start = line.start;
         }
@@ -206,7 +206,7 @@ public:
 };
 
 int PlanSectionDelete(ByteSource* source, uint64_t size, const char* section, Splice* splices) {
-    const Name wanted = untrimmed(section);
+    const Name wanted = Untrimmed(section);
     DeleteSectionFinder finder(wanted.length == 0);
     LineScanner<DeleteSectionFinder> scanner(finder, wanted, Name{"", 0});
     const uint64_t mark = ScanSource(source, scanner);
@@ -221,11 +221,11 @@ int PlanSectionDelete(ByteSource* source, uint64_t size, const char* section, Sp
 }
 
 int PlanKeyDelete(ByteSource* source, const char* section, const char* key, Splice* splices) {
-    const Name wanted = untrimmed(section);
+    const Name wanted = Untrimmed(section);
     DeleteKeyFinder finder(wanted.length == 0);
-    LineScanner<DeleteKeyFinder> scanner(finder, wanted, untrimmed(key));
+    LineScanner<DeleteKeyFinder> scanner(finder, wanted, Untrimmed(key));
     finder.scanner = &scanner;
-    scanner.want_keys = finder.inside;
+    scanner.wantKeys = finder.inside;
     ScanSource(source, scanner);
     if (!finder.found)
         return 0;
@@ -248,15 +248,15 @@ int PlanEdit(ByteSource* source, uint64_t size, const char* section, const char*
     if (value == nullptr)
         return PlanKeyDelete(source, section, key, splices);
 
-    const Name wantedSection = trimmed(section);
-    const Name wantedKey = trimmed(key);
+    const Name wantedSection = Trimmed(section);
+    const Name wantedKey = Trimmed(key);
     const Name newValue = LeftTrimmed(value);
     SameValue same(newValue);
     SetKeyFinder finder(wantedSection.length == 0);
     LineScanner<SetKeyFinder> scanner(finder, wantedSection, wantedKey);
     finder.scanner = &scanner;
     finder.same = &same;
-    scanner.want_keys = finder.inside;
+    scanner.wantKeys = finder.inside;
     scanner.sink = &same;
     const uint64_t mark = ScanSource(source, scanner);
     // Inserted lines end like the file's first line, or with CRLF.

@@ -10,7 +10,7 @@
 
 namespace {
 
-using profile::is_blank;
+using profile::IsBlank;
 
 // Builds the value in the caller's buffer as it streams: trailing blanks dropped, then one
 // enclosing pair of matching quotes removed, then cut to capacity - 1 characters. An opening
@@ -22,7 +22,7 @@ public:
     ResultText(int fd, char* buffer, DWORD capacity)
         : fd_(fd), buffer_(buffer), room_(capacity - 1) {}
 
-    void begin() override {
+    void Begin() override {
         count_ = 0;
         kept_ = 0;
         run_ = 0;
@@ -30,10 +30,10 @@ public:
         last_ = 0;
     }
 
-    void put(unsigned char c, uint64_t offset) override {
+    void Put(unsigned char c, uint64_t offset) override {
         if (count_ == 0 && (c == '"' || c == '\'')) {
             quote_ = c;
-        } else if (is_blank(c)) {
+        } else if (IsBlank(c)) {
             if (run_ == 0)
                 runOffset_ = offset;
             if (run_ < sizeof held_)
@@ -145,18 +145,18 @@ public:
     Outcome outcome = kAbsent;
     profile::LineScanner<Lookup>* scanner = nullptr;
 
-    bool on_line(const profile::Line& line) {
+    bool OnLine(const profile::Line& line) {
         if (line.header) {
             if (inside_)
                 return false; // the wanted section has ended
-            if (line.header_match) {
+            if (line.headerMatch) {
                 inside_ = true;
-                scanner->want_keys = true;
+                scanner->wantKeys = true;
             }
             return true;
         }
-        if (inside_ && line.key_match) {
-            outcome = line.has_value ? kValue : kNoValue;
+        if (inside_ && line.keyMatch) {
+            outcome = line.hasValue ? kValue : kNoValue;
             return false;
         }
         return true;
@@ -192,7 +192,7 @@ public:
     NameList(Kind kind, int fd, char* buffer, DWORD capacity, bool startsInside)
         : kind_(kind), fd_(fd), buffer_(buffer), capacity_(capacity), inside_(startsInside) {}
 
-    bool on_line(const profile::Line& line) {
+    bool OnLine(const profile::Line& line) {
         if (line.blank)
             return true;
         if (kind_ == kSections) {
@@ -202,7 +202,7 @@ public:
         if (line.header) {
             if (inside_)
                 return false; // the wanted section has ended
-            inside_ = line.header_match;
+            inside_ = line.headerMatch;
             return true;
         }
         // A key needs a '='; a line that begins with ';' is no key of the list.
@@ -254,7 +254,7 @@ DWORD ListNames(LPCSTR section, LPCSTR defaultText, LPSTR buffer, DWORD capacity
     const int fd = profile::OpenForReading(path);
     if (fd >= 0) {
         const profile::Name wantedSection =
-            kind == NameList::kKeys ? profile::untrimmed(section) : profile::Name{"", 0};
+            kind == NameList::kKeys ? profile::Untrimmed(section) : profile::Name{"", 0};
         NameList list(kind, fd, buffer, capacity, wantedSection.length == 0);
         profile::LineScanner<NameList> scanner(list, wantedSection, profile::Name{"", 0});
         scanner.wantNames = true;
@@ -283,12 +283,12 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, L
     if (fd < 0)
         return CopyDefault(defaultText, buffer, capacity);
 
-    const profile::Name wantedSection = profile::trimmed(section);
+    const profile::Name wantedSection = profile::Trimmed(section);
     ResultText value(fd, buffer, capacity);
     Lookup lookup(wantedSection.length == 0);
-    profile::LineScanner<Lookup> scanner(lookup, wantedSection, profile::trimmed(key));
+    profile::LineScanner<Lookup> scanner(lookup, wantedSection, profile::Trimmed(key));
     lookup.scanner = &scanner;
-    scanner.want_keys = wantedSection.length == 0;
+    scanner.wantKeys = wantedSection.length == 0;
     scanner.sink = &value;
     profile::ScanOpenFile(fd, scanner);
     close(fd);

@@ -17,12 +17,12 @@
 
 namespace profile {
 
-inline bool is_blank(unsigned char c) {
+inline bool IsBlank(unsigned char c) {
     return c == ' ' || c == '\t' || c == 0x0B || c == 0x0C || c == 0x1A;
 }
 
 // A UTF-8 byte order mark at the start of a file is skipped.
-inline bool has_byte_order_mark(const unsigned char* data, size_t size) {
+inline bool HasByteOrderMark(const unsigned char* data, size_t size) {
     return size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF;
 }
 
@@ -34,23 +34,23 @@ struct Name {
 
 // The names a caller passes lose CR and LF at their ends too, as on the platform (a stored
 // name cannot hold them: lines end there).
-inline bool is_name_blank(unsigned char c) {
-    return is_blank(c) || c == '\r' || c == '\n';
+inline bool IsNameBlank(unsigned char c) {
+    return IsBlank(c) || c == '\r' || c == '\n';
 }
 
-inline Name trimmed(const char* text) {
+inline Name Trimmed(const char* text) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    while (is_name_blank(*p))
+    while (IsNameBlank(*p))
         ++p;
     size_t n = 0;
     while (p[n] != '\0')
         ++n;
-    while (n > 0 && is_name_blank(p[n - 1]))
+    while (n > 0 && IsNameBlank(p[n - 1]))
         --n;
     return Name{reinterpret_cast<const char*>(p), n};
 }
 
-inline Name untrimmed(const char* text) {
+inline Name Untrimmed(const char* text) {
     size_t n = 0;
     while (text[n] != '\0')
         ++n;
@@ -64,30 +64,30 @@ class NameMatcher {
 public:
     explicit NameMatcher(Name want)
         : want_(reinterpret_cast<const unsigned char*>(want.text)), length_(want.length),
-          never_(want.length > 0 && (is_blank(want_[0]) || is_blank(want_[want.length - 1]))) {}
+          never_(want.length > 0 && (IsBlank(want_[0]) || IsBlank(want_[want.length - 1]))) {}
 
-    void reset() {
+    void Reset() {
         state_ = kLead;
         matched_ = 0;
     }
 
-    void feed(unsigned char c) {
+    void Feed(unsigned char c) {
         switch (state_) {
         case kLead:
-            if (is_blank(c))
+            if (IsBlank(c))
                 return;
             state_ = kMatch;
             [[fallthrough]];
         case kMatch:
             if (matched_ < length_ && FoldCase(c) == FoldCase(want_[matched_]))
                 ++matched_;
-            else if (matched_ == length_ && is_blank(c))
+            else if (matched_ == length_ && IsBlank(c))
                 state_ = kTrail;
             else
                 state_ = kFail;
             return;
         case kTrail:
-            if (!is_blank(c))
+            if (!IsBlank(c))
                 state_ = kFail;
             return;
         case kFail:
@@ -96,9 +96,9 @@ public:
     }
 
     // No further byte can make the name match.
-    bool hopeless() const { return never_ || state_ == kFail; }
+    bool Hopeless() const { return never_ || state_ == kFail; }
 
-    bool matches() const {
+    bool Matches() const {
         if (never_)
             return false;
         return state_ == kTrail || ((state_ == kLead || state_ == kMatch) && matched_ == length_);
@@ -118,8 +118,8 @@ private:
 // blanks are the sink's to drop.
 class ValueSink {
 public:
-    virtual void begin() = 0;
-    virtual void put(unsigned char c, uint64_t offset) = 0;
+    virtual void Begin() = 0;
+    virtual void Put(unsigned char c, uint64_t offset) = 0;
 
 protected:
     ~ValueSink() = default;
@@ -129,16 +129,16 @@ enum LineEnd : uint8_t { kNoEnd, kLf, kCr, kCrLf };
 
 // One ended line. Offsets count from the start of the file.
 struct Line {
-    uint64_t start;       // first byte of the line
-    uint64_t first;       // first non-blank byte (content_end for a blank line)
-    uint64_t content_end; // line end, NUL or end of file
-    uint64_t next;        // start of the next line
+    uint64_t start;      // first byte of the line
+    uint64_t first;      // first non-blank byte (contentEnd for a blank line)
+    uint64_t contentEnd; // line end, NUL or end of file
+    uint64_t next;       // start of the next line
     LineEnd end;
-    bool blank;        // nothing but blanks before content_end
-    bool header;       // a section header
-    bool header_match; // ... named like the wanted section
-    bool key_match;    // not a header, and its key is the wanted one (only while keys are wanted)
-    bool has_value;    // ... and it has a '='
+    bool blank;       // nothing but blanks before contentEnd
+    bool header;      // a section header
+    bool headerMatch; // ... named like the wanted section
+    bool keyMatch;    // not a header, and its key is the wanted one (only while keys are wanted)
+    bool hasValue;    // ... and it has a '='
     // While the scanner's wantNames is set: the trimmed name of a header, or the trimmed key of
     // any other line (up to its first '=' or its end), as offsets; whether that line has a '=';
     // and the line's first non-blank byte.
@@ -148,63 +148,63 @@ struct Line {
     unsigned char lead;
 };
 
-// Owner provides bool on_line(const Line&), returning false to stop the scan. It may change
-// want_keys and sink between lines.
+// Owner provides bool OnLine(const Line&), returning false to stop the scan. It may change
+// wantKeys and sink between lines.
 template <class Owner> class LineScanner {
 public:
     LineScanner(Owner& owner, Name section, Name key)
         : owner_(owner), section_(section), key_(key) {}
 
     // Where the first fed byte lies in the file (after a byte order mark).
-    void start_at(uint64_t offset) {
+    void StartAt(uint64_t offset) {
         offset_ = offset;
-        begin_line(offset);
+        BeginLine(offset);
     }
 
-    bool want_keys = false;
+    bool wantKeys = false;
     ValueSink* sink = nullptr;
     // Every line reports where its name lies (Line::nameStart, nameEnd); for listing names.
     bool wantNames = false;
 
     // Returns false once the owner has stopped the scan.
-    bool feed(const unsigned char* data, size_t size) {
+    bool Feed(const unsigned char* data, size_t size) {
         for (size_t i = 0; i < size; ++i, ++offset_) {
             const unsigned char c = data[i];
             switch (state_) {
             case kAfterCr:
                 if (c == '\n') {
-                    if (!emit(kCrLf, offset_ + 1))
+                    if (!Emit(kCrLf, offset_ + 1))
                         return false;
                     continue;
                 }
-                if (!emit(kCr, offset_))
+                if (!Emit(kCr, offset_))
                     return false;
                 [[fallthrough]];
             case kStart:
                 if (c == '\n' || c == '\r' || c == '\0') {
                     line_.first = offset_;
-                    if (!end_content(c))
+                    if (!EndContent(c))
                         return false;
-                } else if (!is_blank(c)) {
-                    start_content(c);
+                } else if (!IsBlank(c)) {
+                    StartContent(c);
                 }
                 continue;
             case kContent:
                 if (c == '\n' || c == '\r' || c == '\0') {
-                    if (!end_content(c))
+                    if (!EndContent(c))
                         return false;
                 } else {
-                    content(c);
+                    Content(c);
                 }
                 continue;
             case kSkip:
                 if (c == '\n' || c == '\r') {
-                    if (!end_content(c))
+                    if (!EndContent(c))
                         return false;
                     continue;
                 }
-                if (c == '\0' && line_.content_end == kOpen)
-                    line_.content_end = offset_;
+                if (c == '\0' && line_.contentEnd == kOpen)
+                    line_.contentEnd = offset_;
                 // Nothing in the rest of this line matters: run to the next byte that may.
                 {
                     size_t j = i + 1;
@@ -220,39 +220,39 @@ public:
     }
 
     // The end of the file ends the last line.
-    void finish() {
+    void Finish() {
         if (state_ == kAfterCr) {
-            emit(kCr, offset_);
+            Emit(kCr, offset_);
             return;
         }
         if (offset_ == line_.start)
             return;
         if (state_ == kStart)
             line_.first = offset_;
-        if (line_.content_end == kOpen)
-            line_.content_end = offset_;
-        emit(kNoEnd, offset_);
+        if (line_.contentEnd == kOpen)
+            line_.contentEnd = offset_;
+        Emit(kNoEnd, offset_);
     }
 
 private:
     static constexpr uint64_t kOpen = ~static_cast<uint64_t>(0);
     enum State : uint8_t { kStart, kContent, kSkip, kAfterCr };
 
-    void begin_line(uint64_t start) {
+    void BeginLine(uint64_t start) {
         state_ = kStart;
         line_ = Line{start, kOpen, kOpen, kOpen, kNoEnd, true,  false,
                      false, false, false, 0,     0,      false, 0};
     }
 
-    void start_content(unsigned char c) {
+    void StartContent(unsigned char c) {
         line_.first = offset_;
         line_.blank = false;
         state_ = kContent;
         bracket_ = c == '[';
         closed_ = false;
-        header_candidate_ = false;
-        section_.reset();
-        key_active_ = want_keys || wantNames;
+        headerCandidate_ = false;
+        section_.Reset();
+        keyActive_ = wantKeys || wantNames;
         equals_ = false;
         if (wantNames) {
             line_.lead = c;
@@ -260,54 +260,54 @@ private:
             // A '[' is part of a key, should no ']' follow.
             lastNonBlank_ = bracket_ ? offset_ + 1 : offset_;
         }
-        value_lead_ = true;
-        key_.reset();
+        valueLead_ = true;
+        key_.Reset();
         if (bracket_) {
             // The '[' opens a header name but also starts a key, should no ']' follow.
-            if (key_active_)
-                key_.feed(c);
+            if (keyActive_)
+                key_.Feed(c);
         } else {
-            content(c);
+            Content(c);
         }
     }
 
-    void content(unsigned char c) {
+    void Content(unsigned char c) {
         if (wantNames)
             TrackName(c);
         if (bracket_) {
             if (c == ']') {
                 closed_ = true;
-                header_candidate_ = section_.matches();
+                headerCandidate_ = section_.Matches();
             }
-            section_.feed(c);
+            section_.Feed(c);
         }
-        if (key_active_) {
+        if (keyActive_) {
             if (!equals_) {
                 if (c == '=') {
                     equals_ = true;
                     if (wantNames) {
                         // The key is complete and the value is of no interest.
-                        key_active_ = false;
-                    } else if (key_.matches()) {
+                        keyActive_ = false;
+                    } else if (key_.Matches()) {
                         if (sink != nullptr)
-                            sink->begin();
+                            sink->Begin();
                     } else {
-                        key_active_ = false;
+                        keyActive_ = false;
                     }
                 } else {
-                    key_.feed(c);
+                    key_.Feed(c);
                     // A key that can no longer match makes the rest of a plain line
                     // irrelevant (a '[' line still watches for its ']').
-                    if (key_.hopeless() && !wantNames)
-                        key_active_ = false;
+                    if (key_.Hopeless() && !wantNames)
+                        keyActive_ = false;
                 }
-            } else if (!(value_lead_ && is_blank(c))) {
-                value_lead_ = false;
+            } else if (!(valueLead_ && IsBlank(c))) {
+                valueLead_ = false;
                 if (sink != nullptr)
-                    sink->put(c, offset_);
+                    sink->Put(c, offset_);
             }
         }
-        if (!bracket_ && !key_active_)
+        if (!bracket_ && !keyActive_)
             state_ = kSkip;
     }
 
@@ -316,20 +316,20 @@ private:
     // non-blank one before its last ']'; a key, from the line's first non-blank byte to the last
     // non-blank one before its first '='.
     void TrackName(unsigned char c) {
-        if (bracket_ && nameStart_ == kOpen && !is_blank(c))
+        if (bracket_ && nameStart_ == kOpen && !IsBlank(c))
             nameStart_ = offset_;
         if (bracket_ && c == ']')
             headerEnd_ = lastNonBlank_;
         if (c == '=' && !equals_)
             nameEnd_ = lastNonBlank_;
-        if (!is_blank(c))
+        if (!IsBlank(c))
             lastNonBlank_ = offset_ + 1;
     }
 
     // c is LF, CR or NUL.
-    bool end_content(unsigned char c) {
-        if (line_.content_end == kOpen)
-            line_.content_end = offset_;
+    bool EndContent(unsigned char c) {
+        if (line_.contentEnd == kOpen)
+            line_.contentEnd = offset_;
         if (c == '\0') {
             state_ = kSkip;
             return true;
@@ -338,17 +338,17 @@ private:
             state_ = kAfterCr;
             return true;
         }
-        return emit(kLf, offset_ + 1);
+        return Emit(kLf, offset_ + 1);
     }
 
-    bool emit(LineEnd end, uint64_t next) {
+    bool Emit(LineEnd end, uint64_t next) {
         line_.end = end;
         line_.next = next;
         if (!line_.blank) {
             line_.header = bracket_ && closed_;
-            line_.header_match = line_.header && header_candidate_;
-            line_.key_match = !line_.header && key_active_ && (equals_ || key_.matches());
-            line_.has_value = line_.key_match && equals_;
+            line_.headerMatch = line_.header && headerCandidate_;
+            line_.keyMatch = !line_.header && keyActive_ && (equals_ || key_.Matches());
+            line_.hasValue = line_.keyMatch && equals_;
             if (wantNames) {
                 line_.hasEquals = !line_.header && equals_;
                 if (line_.header) {
@@ -360,9 +360,9 @@ private:
                 }
             }
         }
-        const bool go_on = owner_.on_line(line_);
-        begin_line(next);
-        return go_on;
+        const bool goOn = owner_.OnLine(line_);
+        BeginLine(next);
+        return goOn;
     }
 
     Owner& owner_;
@@ -373,10 +373,10 @@ private:
     State state_ = kStart;
     bool bracket_ = false;
     bool closed_ = false;
-    bool header_candidate_ = false;
-    bool key_active_ = false;
+    bool headerCandidate_ = false;
+    bool keyActive_ = false;
     bool equals_ = false;
-    bool value_lead_ = true;
+    bool valueLead_ = true;
     uint64_t nameStart_ = 0;    // the header's name
     uint64_t headerEnd_ = 0;    // ... and its end, as far as the line has come
     uint64_t nameEnd_ = 0;      // the end of the key before the first '='
@@ -388,16 +388,16 @@ private:
 // length, 0 at the end). Returns the length of the mark (0 or 3).
 template <class Scanner, class Next>
 size_t FeedChunks(unsigned char* buffer, size_t n, Scanner& scanner, Next next) {
-    const size_t mark = has_byte_order_mark(buffer, n) ? 3 : 0;
-    scanner.start_at(mark);
+    const size_t mark = HasByteOrderMark(buffer, n) ? 3 : 0;
+    scanner.StartAt(mark);
     size_t skip = mark;
     while (n > 0) {
-        if (!scanner.feed(buffer + skip, n - skip))
+        if (!scanner.Feed(buffer + skip, n - skip))
             return mark;
         skip = 0;
         n = next(buffer);
     }
-    scanner.finish();
+    scanner.Finish();
     return mark;
 }
 
