@@ -14,6 +14,7 @@
 #include <stdio.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <thread>
@@ -178,6 +179,32 @@ TEST(ProfileWriteAccess, HardLinksSeeTheWrite) {
     EXPECT_EQ(TempDir::read(path), "[S]\nA=longer value\n");
     EXPECT_EQ(StatOf(path).st_nlink, 2u);
     EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"a.ini", "b.ini"}));
+}
+
+// A write in place that the disk cannot hold is refused before any byte of the file changes.
+TEST(ProfileWriteAccess, FullDiskLeavesAFileWrittenInPlaceAsItWas) {
+    NEEDS_SUPERUSER();
+    TempDir dir;
+    const std::string mount = dir.file("small");
+    std::filesystem::create_directory(mount);
+    if (::mount("tmpfs", mount.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    // Two links, so that the file is written in place.
+    const std::string path = mount + "/linked.ini";
+    const std::string original = "[S]\nA=1\n" + std::string(4000, ';') + "\nB=2\n";
+    dir.write("small/linked.ini", original);
+    ASSERT_EQ(link(path.c_str(), (mount + "/other.ini").c_str()), 0);
+    dir.write("small/filler", std::string(56 * 1024, 'f'));
+    const bool inPlace = TempDir::read("/proc/sys/fs/protected_hardlinks") == "1\n";
+    SetLastError(0);
+    const bool written = Write(path, "S", "A", std::string(16 * 1024, 'x').c_str());
+    const DWORD error = GetLastError();
+    const std::string after = TempDir::read(path);
+    umount(mount.c_str());
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, ERROR_DISK_FULL);
+    EXPECT_TRUE(after == original)
+        << "the file changed; written " << (inPlace ? "in place" : "through a new file");
 }
 
 TEST(ProfileWriteAccess, WritableFileInAFolderThatIsNot) {

@@ -229,17 +229,24 @@ Outcome ReplaceByRename(int folder, const char* name, int oldFd, const struct st
 }
 
 // The new bytes from the first changed one on go to an anonymous file first (the folder may
-// not take one), and from there over the old ones, and the file is cut to its new length.
-bool RewriteInPlace(int oldFd, const Splice* splices, int count) {
+// not take one), and from there over the old ones, and the file is cut to its new length. A
+// file that grows gets its room first, so that a full disk refuses the write before any byte
+// of the file changes.
+bool RewriteInPlace(int oldFd, uint64_t oldSize, const Splice* splices, int count) {
     const uint64_t from = splices[0].from;
     const int tail = memfd_create("orvane-edit", MFD_CLOEXEC);
     if (tail < 0)
         return platform::FailWithErrno();
     FdTarget target(oldFd, tail, from);
     uint64_t at = from;
-    const bool ok = WriteEdited(splices, count, true, target) &&
-                    CopyRange(tail, 0, target.Written(), oldFd, &at) &&
-                    ftruncate(oldFd, static_cast<off_t>(at)) == 0 && fsync(oldFd) == 0;
+    bool ok = WriteEdited(splices, count, true, target);
+    const uint64_t newSize = from + target.Written();
+    if (ok && newSize > oldSize &&
+        fallocate(oldFd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(oldSize),
+                  static_cast<off_t>(newSize - oldSize)) != 0)
+        ok = errno == EOPNOTSUPP; // where room cannot be reserved, the write still goes on
+    ok = ok && CopyRange(tail, 0, target.Written(), oldFd, &at) &&
+         ftruncate(oldFd, static_cast<off_t>(at)) == 0 && fsync(oldFd) == 0;
     const int error = errno;
     close(tail);
     if (!ok)
@@ -270,7 +277,7 @@ bool PutEdited(int folder, const char* name, int oldFd, const struct stat& old,
         if (outcome != Outcome::kInPlace)
             return outcome == Outcome::kDone;
     }
-    return RewriteInPlace(oldFd, splices, count);
+    return RewriteInPlace(oldFd, static_cast<uint64_t>(old.st_size), splices, count);
 }
 
 int PutNew(int folder, const char* name, const Splice* splices, int count) {
