@@ -58,9 +58,9 @@ typedef uint32_t OrvaneStatus;
 /* Statuses of a refused or failed OrvaneSetValue: ORVANE_WIN32_STATUS | the platform's error
  * code (its HRESULT form), the same on both builds for the same cause. Nothing was written. */
 #define ORVANE_WIN32_STATUS 0x80070000u
-/* Refused before any file was touched: a null path or section, a CR or LF in the section, key
- * or value, or a key that would read as something else (one holding '=', or one that begins
- * with '[' in a line that holds a ']'). */
+/* Refused before any file was touched: a null or empty path, a null section, a CR or LF in the
+ * section, key or value, or a key that would read as something else (one holding '=', or one
+ * that begins with '[' in a line that holds a ']'). */
 #define ORVANE_INVALID_ARGUMENT 0x80070057u
 /* The folder of the file does not exist (no file is created). */
 #define ORVANE_PATH_NOT_FOUND 0x80070003u

@@ -20,7 +20,8 @@ OrvaneStatus OrvaneSetValue(const char* path, const char* section, const char* k
                             const char* value) {
     // Refused before the platform sees it: the platform's writer would store line breaks raw,
     // injecting lines that every later read takes for keys or sections.
-    if (path == nullptr || section == nullptr || profile::WriteInjectsLines(section, key, value))
+    if (path == nullptr || path[0] == '\0' || section == nullptr ||
+        profile::WriteInjectsLines(section, key, value))
         return ORVANE_INVALID_ARGUMENT;
     if (!WriteProfileValue(section, key, value, path))
         return ORVANE_WIN32_STATUS | (GetLastError() & 0xFFFFu);

@@ -324,6 +324,7 @@ TEST(DeviceInfo, SetValueReportsWhyAWriteFailed) {
     } const cases[] = {
         {"missing folder", missing.c_str(), "S", "K", "v", ORVANE_PATH_NOT_FOUND},
         {"folder as the file", folder.c_str(), "S", "K", "v", ORVANE_ACCESS_DENIED},
+        {"empty path", "", "S", "K", "v", ORVANE_INVALID_ARGUMENT},
         {"null path", nullptr, "S", "K", "v", ORVANE_INVALID_ARGUMENT},
         {"null section", path.c_str(), nullptr, "K", "v", ORVANE_INVALID_ARGUMENT},
         {"line break in the value", path.c_str(), "DeviceInfo", "Note",

@@ -45,9 +45,14 @@ HANDLE OpenLockMutex(const char* name) {
 
 bool LockPath(const char* path, char* fullPath) {
     char full[MAX_PATH];
+    SetLastError(ERROR_SUCCESS);
     const DWORD length = GetFullPathNameA(path, sizeof full, full, nullptr);
-    if (length == 0)
+    if (length == 0) {
+        // The empty path names no file in no folder (the platform leaves the error unset).
+        if (GetLastError() == ERROR_SUCCESS)
+            SetLastError(ERROR_PATH_NOT_FOUND);
         return false;
+    }
     if (length >= sizeof full) {
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return false;
