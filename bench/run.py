@@ -21,7 +21,12 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OURS = "orvane"
-FLOOR = "open_read_close"
+# The floors of the device queries, each the least that any implementation must do.
+FLOORS = {
+    "open_read_close": "bare open, read, close of each file",
+    "readdir_sort": "one pass of readdir and a sort",
+    "readdir_sort_reads": "readdir, a sort, then the first 1000 files read",
+}
 # Peer columns of the text table, each with the case names that fill it.
 PEER_COLUMNS = [
     ("C runtime", ("snprintf", "strtod", "strtol", "sscanf")),
@@ -39,7 +44,16 @@ LABELS = {
     "latol": "`latol`", "scan_d_f_s": "`lsscanf` \"%d %f %s\"",
     "scan_long_input": "`lsscanf` \"%d\" before 64 KiB", "max_current": "`OrvaneMaxCurrent`",
     "path_1000_files": "`OrvanePath`, 1000 files",
+    "list_1000_files": "`ReadOrvaneDirectory`, 1000 files",
+    "list_10000_files": "`ReadOrvaneDirectory`, 10 000 files",
+    "list_100000_files": "`ReadOrvaneDirectory`, 100 000 files",
+    "path_100000_files": "`OrvanePath`, 100 000 files",
 }
+
+
+def floor_of(impls):
+    """The name of the floor that a device query stands beside, or None for a text workload."""
+    return next((name for name in FLOORS if name in impls), None)
 
 
 class Target:
@@ -120,20 +134,22 @@ def ns_text(ns):
     return f"{ns:.1f}"
 
 
-def write_table(out, header, rows):
-    """A Markdown table: the first column left-aligned, the figures right-aligned."""
+def write_table(out, header, rows, text_columns=1):
+    """A Markdown table: the first text_columns left-aligned, the figures right-aligned."""
     out.write("| " + " | ".join(header) + " |\n")
-    out.write("|---|" + "---:|" * (len(header) - 1) + "\n")
+    out.write("|" + "---|" * text_columns + "---:|" * (len(header) - text_columns) + "\n")
     for row in rows:
         out.write("| " + " | ".join(row) + " |\n")
 
 
 def text_table(chosen, results, out):
     """The text workloads: per target, ours in ns and each peer column as peer/ours."""
-    workloads = [w for w in LABELS if any(w in results[t.key] and FLOOR not in results[t.key][w]
+    workloads = [w for w in LABELS if any(w in results[t.key] and not floor_of(results[t.key][w])
                                           for t in chosen)]
     workloads += sorted({w for t in chosen for w in results[t.key]
-                         if w not in LABELS and FLOOR not in results[t.key][w]})
+                         if w not in LABELS and not floor_of(results[t.key][w])})
+    if not workloads:
+        return
     columns = [c for c in PEER_COLUMNS
                if any(n in results[t.key].get(w, {}) for t in chosen for w in workloads
                       for n in c[1])]
@@ -160,25 +176,27 @@ def text_table(chosen, results, out):
 
 def device_table(chosen, results, out):
     """The device queries beside their floor: ours, the floor and ours/floor per target."""
-    workloads = [w for w in LABELS if any(FLOOR in results[t.key].get(w, {}) for t in chosen)]
+    workloads = [w for w in LABELS if any(floor_of(results[t.key].get(w, {})) for t in chosen)]
     if not workloads:
         return
-    header = ["device information"]
+    header = ["device information", "floor"]
     for t in chosen:
         header += [f"{t.label} ours", f"{t.label} floor", f"{t.label} ours / floor"]
     rows = []
     for w in workloads:
-        row = [LABELS.get(w, w)]
+        floors = {floor_of(results[t.key].get(w, {})) for t in chosen} - {None}
+        row = [LABELS.get(w, w), "; ".join(FLOORS[f] for f in sorted(floors))]
         for t in chosen:
             impls = results[t.key].get(w, {})
-            if OURS in impls and FLOOR in impls:
-                row += [ns_text(impls[OURS]), ns_text(impls[FLOOR]),
-                        f"{impls[OURS] / impls[FLOOR]:.2f}x"]
+            floor = floor_of(impls)
+            if OURS in impls and floor:
+                row += [ns_text(impls[OURS]), ns_text(impls[floor]),
+                        f"{impls[OURS] / impls[floor]:.2f}x"]
             else:
                 row += ["", "", ""]
         rows.append(row)
     out.write("\n")
-    write_table(out, header, rows)
+    write_table(out, header, rows, text_columns=2)
 
 
 # The goals: ours at least this much faster than the fastest library peer and than the C
@@ -198,8 +216,9 @@ def goal_misses(chosen, results, out):
             if OURS not in impls:
                 continue
             label = LABELS.get(w, w)
-            if FLOOR in impls:
-                r = impls[OURS] / impls[FLOOR]
+            floor = floor_of(impls)
+            if floor:
+                r = impls[OURS] / impls[floor]
                 if r > GOAL_FLOOR:
                     misses.append(f"{t.label} {label}: {r:.2f}x its floor (goal {GOAL_FLOOR}x)")
                 continue
@@ -238,7 +257,7 @@ def plot(chosen, results, path):
 
     names = [w for w in LABELS if any(OURS in results[t.key].get(w, {}) for t in chosen)]
     # One colour per column of the tables, the floor of the device queries as one more.
-    groups = PEER_COLUMNS + [("bare open/read/close", (FLOOR,))]
+    groups = PEER_COLUMNS + [("the floor of a device query", tuple(FLOORS))]
     colours = {label: f"C{k}" for k, (label, _) in enumerate(groups)}
     limit = 20.0  # longer bars are cut and labelled, so that one outlier keeps the scale
     fig, axes = plt.subplots(1, len(chosen), sharey=True, squeeze=False,
