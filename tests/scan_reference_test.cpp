@@ -11,11 +11,11 @@
 #include <string>
 
 #include "text/ltext.h"
+#include "tests/support.h"
 #include "text/power_of_ten.h"
 
 namespace {
 
-constexpr unsigned char kCanary = 0x5A;
 constexpr size_t kSlotSize = 96;
 constexpr int kSlots = 6;
 
@@ -373,8 +373,8 @@ TEST(Lsscanf, MatchesAPlainReadingOfItsRulesOnRandomInput) {
         const std::string format = RandomFormat(rng);
 
         alignas(8) unsigned char got[kSlots][kSlotSize], want[kSlots][kSlotSize];
-        std::memset(got, kCanary, sizeof got);
-        std::memset(want, kCanary, sizeof want);
+        std::memset(got, kGuard, sizeof got);
+        std::memset(want, kGuard, sizeof want);
         Reference ref{input.c_str(), {}};
         for (int k = 0; k < kSlots; ++k)
             ref.slot[k] = want[k];

@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "text/ltext.h"
+#include "tests/support.h"
 
 namespace {
 
-constexpr unsigned char kCanary = 0xA5;
 constexpr size_t kSlotSize = 64;
 constexpr size_t kSlots = 6;
 
 // What one destination must hold afterwards. Every byte past the expected ones must still be
-// the canary, so a wider store than the conversion allows (8 bytes for a 32-bit integer, a
+// the guard byte, so a wider store than the conversion allows (8 bytes for a 32-bit integer, a
 // terminator where none belongs) shows.
 struct Stored {
     std::string bytes; // empty: untouched
@@ -85,13 +85,13 @@ void RunCases(std::initializer_list<ScanCase> cases) {
     for (const ScanCase& c : cases) {
         SCOPED_TRACE(Describe(c));
         alignas(8) unsigned char slot[kSlots][kSlotSize];
-        std::memset(slot, kCanary, sizeof slot);
+        std::memset(slot, kGuard, sizeof slot);
         const int32_t result = lsscanf(c.input.c_str(), c.format.c_str(), slot[0], slot[1], slot[2],
                                        slot[3], slot[4], slot[5]);
         EXPECT_EQ(result, c.result);
         for (size_t i = 0; i < kSlots; ++i) {
             unsigned char expected[kSlotSize];
-            std::memset(expected, kCanary, sizeof expected);
+            std::memset(expected, kGuard, sizeof expected);
             if (i < c.stored.size())
                 std::memcpy(expected, c.stored[i].bytes.data(), c.stored[i].bytes.size());
             EXPECT_EQ(Hex(slot[i], kSlotSize), Hex(expected, kSlotSize)) << "destination " << i;
@@ -424,20 +424,20 @@ TEST(Lsscanf, PercentConversion) {
 // The widest fields that nothing limits but the default widths.
 TEST(Lsscanf, TextDefaultWidthIs65535) {
     const std::string run(65535, 'a');
-    std::vector<char> first(65536 + 16, static_cast<char>(kCanary));
-    std::vector<char> second(16, static_cast<char>(kCanary));
+    std::vector<char> first(65536 + 16, static_cast<char>(kGuard));
+    std::vector<char> second(16, static_cast<char>(kGuard));
     const std::string input = run + "bc";
 
     ASSERT_EQ(lsscanf(input.c_str(), "%s%s", first.data(), second.data()), 2);
     EXPECT_EQ(std::string(first.data()), run);
-    EXPECT_EQ(static_cast<unsigned char>(first[65536]), kCanary);
+    EXPECT_EQ(static_cast<unsigned char>(first[65536]), kGuard);
     EXPECT_EQ(std::string(second.data()), "bc");
 
-    std::fill(first.begin(), first.end(), static_cast<char>(kCanary));
-    std::fill(second.begin(), second.end(), static_cast<char>(kCanary));
+    std::fill(first.begin(), first.end(), static_cast<char>(kGuard));
+    std::fill(second.begin(), second.end(), static_cast<char>(kGuard));
     ASSERT_EQ(lsscanf(input.c_str(), "%[a]%s", first.data(), second.data()), 2);
     EXPECT_EQ(std::string(first.data()), run);
-    EXPECT_EQ(static_cast<unsigned char>(first[65536]), kCanary);
+    EXPECT_EQ(static_cast<unsigned char>(first[65536]), kGuard);
     EXPECT_EQ(std::string(second.data()), "bc");
 }
 
