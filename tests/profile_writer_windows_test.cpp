@@ -8,6 +8,7 @@
 
 #include <aclapi.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -92,6 +93,19 @@ TEST(WindowsProfileWrite, AttributesAndAccessListKeptNoStrayFiles) {
     }
     EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"kept.ini"});
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A leftover under the temporary name that the writer cannot remove (here a folder, as
+// another user's file would be) makes it use a name of its own instead of failing.
+TEST(WindowsProfileWrite, TemporaryNameHeldByAnotherIsAvoided) {
+    TempDir dir;
+    const std::string path = dir.write("held.ini", "[S]\r\nA=1\r\n");
+    std::filesystem::create_directories(dir.path() / ".held.ini.~tmp" / "inside");
+    EXPECT_TRUE(WriteProfileValue("S", "A", "2", path.c_str()));
+    EXPECT_EQ(ReadString(path, "S", "A"), "2");
+    std::vector<std::string> names = Listing(dir.path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".held.ini.~tmp", "held.ini"}));
 }
 
 // A UTF-16 file (the platform converts its text) and a file with a second link (a replacement

@@ -1,6 +1,7 @@
 // The temporary file is ".NAME.~tmp" beside the file, the same for every write of it: writers
 // hold the file's lock while it exists, so whatever a killed writer left is replaced by the next
 // write rather than piling up. No listing of device files matches a name that begins with '.'.
+// Only where another user's leftover holds that name does a writer use a name of its own.
 #include "platform/win32/replace_file.h"
 
 #include <aclapi.h>
@@ -28,22 +29,34 @@ char* Append(char* p, const char* text, size_t size) {
     return p;
 }
 
-// ".NAME.~tmp" in the file's folder; where that would not fit a path, ".~HASH.tmp" with 8
-// hexadecimal digits of the path's hash. False (error 206) when neither fits.
-bool TemporaryPath(const char* fullPath, uint64_t pathHash, char* out) {
+char* AppendHex(char* p, uint32_t value) {
+    for (int shift = 28; shift >= 0; shift -= 4)
+        *p++ = "0123456789abcdef"[(value >> shift) & 0xF];
+    return p;
+}
+
+// ".NAME.~tmp" in the file's folder, or with a salt ".NAME.SALT.~tmp"; where that would not
+// fit a path, ".~HASH.tmp" (".~HASHSALT.tmp") with 8 hexadecimal digits of the path's hash and
+// of the salt. False (error 206) when neither fits.
+bool TemporaryPath(const char* fullPath, uint64_t pathHash, uint32_t salt, char* out) {
     const size_t length = Length(fullPath);
     size_t name = length;
     while (name > 0 && fullPath[name - 1] != '\\' && fullPath[name - 1] != '/')
         --name;
+    const size_t saltLength = salt != 0 ? 9 : 0;
     char* p = Append(out, fullPath, name);
-    if (length + 6 < MAX_PATH) {
+    if (length + 6 + saltLength < MAX_PATH) {
         *p++ = '.';
         p = Append(p, fullPath + name, length - name);
+        if (salt != 0) {
+            *p++ = '.';
+            p = AppendHex(p, salt);
+        }
         p = Append(p, ".~tmp", 5);
-    } else if (name + 14 < MAX_PATH) {
-        p = Append(p, ".~", 2);
-        for (int shift = 28; shift >= 0; shift -= 4)
-            *p++ = "0123456789abcdef"[(pathHash >> shift) & 0xF];
+    } else if (name + 14 + saltLength < MAX_PATH) {
+        p = AppendHex(Append(p, ".~", 2), static_cast<uint32_t>(pathHash));
+        if (salt != 0)
+            p = AppendHex(p, salt);
         p = Append(p, ".tmp", 4);
     } else {
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
@@ -51,6 +64,26 @@ bool TemporaryPath(const char* fullPath, uint64_t pathHash, char* out) {
     }
     *p = '\0';
     return true;
+}
+
+// Makes the temporary file at temp, written by us alone. The usual name goes first, after
+// whatever a killed writer left under it; where that leftover cannot go (another user's), a
+// name of this writer's own is made instead, so that no file in the folder can block writes.
+HANDLE CreateTemporary(const char* fullPath, uint64_t pathHash, char* temp) {
+    constexpr DWORD kAccess = GENERIC_WRITE | READ_CONTROL | WRITE_DAC;
+    if (!TemporaryPath(fullPath, pathHash, 0, temp))
+        return INVALID_HANDLE_VALUE;
+    SetFileAttributesA(temp, FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(temp);
+    HANDLE out = CreateFileA(temp, kAccess, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD error = GetLastError();
+    if (out != INVALID_HANDLE_VALUE || (error != ERROR_FILE_EXISTS && error != ERROR_ACCESS_DENIED))
+        return out;
+    const uint32_t salt =
+        (GetCurrentProcessId() * 2654435761u) ^ GetCurrentThreadId() ^ (GetTickCount() << 16) ^ 1u;
+    if (!TemporaryPath(fullPath, pathHash, salt, temp))
+        return INVALID_HANDLE_VALUE;
+    return CreateFileA(temp, kAccess, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 bool WriteAll(HANDLE file, const char* data, size_t size) {
@@ -208,13 +241,7 @@ bool MoveIntoPlace(const char* temp, const char* fullPath, bool replace) {
 bool ReplaceFile(const char* fullPath, uint64_t pathHash, OldFile& old,
                  const profile::Splice* splices, int count) {
     char temp[MAX_PATH];
-    if (!TemporaryPath(fullPath, pathHash, temp))
-        return false;
-    // A killed writer's leftover, whatever attributes it was given, goes first.
-    SetFileAttributesA(temp, FILE_ATTRIBUTE_NORMAL);
-    DeleteFileA(temp);
-    const HANDLE out = CreateFileA(temp, GENERIC_WRITE | READ_CONTROL | WRITE_DAC, 0, nullptr,
-                                   CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE out = CreateTemporary(fullPath, pathHash, temp);
     if (out == INVALID_HANDLE_VALUE)
         return false;
     const bool hasOld = old.handle != INVALID_HANDLE_VALUE;
