@@ -37,6 +37,8 @@ bool LockForWriting(int fd, long long deadline) {
         struct flock range = WholeFile(F_WRLCK);
         if (platform::RetryInterrupted([&] { return fcntl(fd, F_OFD_SETLK, &range); }) == 0)
             return true;
+        if (errno == ENOLCK || errno == EOPNOTSUPP)
+            return true; // a file system without locks (NFS without its lock service)
         if (errno != EAGAIN && errno != EACCES)
             return platform::FailWithErrno();
         if (NowMilliseconds() >= deadline) {

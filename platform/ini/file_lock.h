@@ -12,11 +12,12 @@ constexpr int kLockWaitMilliseconds = 5000;
 long long NowMilliseconds();
 
 // Takes the write lock on the whole file open as fd (for writing), waiting until the time
-// deadline (NowMilliseconds() + kLockWaitMilliseconds when the write began). The lock belongs to
-// the open file, not to the process: another thread's or process's descriptor conflicts with it, a
-// forked child that inherits fd shares it, and only Unlock or the last close of the open file
-// releases it. Fails with ERROR_SHARING_VIOLATION when the wait ends, or with the error of the
-// call.
+// deadline (NowMilliseconds() + kLockWaitMilliseconds when the write began). The lock belongs
+// to the open file, not to the process: another thread's or process's descriptor conflicts
+// with it, a forked child that inherits fd shares it, and only Unlock or the last close of the
+// open file releases it. Fails with ERROR_SHARING_VIOLATION when the wait ends, or with the
+// error of the call. On a file system that keeps no locks it succeeds without one: writers
+// there are not serialised, but they still write.
 bool LockForWriting(int fd, long long deadline);
 
 // Releases the lock at once, also when a forked child still holds a copy of fd.
