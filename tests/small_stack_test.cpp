@@ -129,6 +129,12 @@ TEST(SmallStack, EveryExportedFunctionRunsOnASixteenKibibyteThread) {
              return OrvaneValue(link.c_str(), "Tail", "T", "x", value) == 0 &&
                     std::string(value) == "1";
          }},
+        {"OrvaneValue listing the key names (through a link)",
+         [&link] {
+             char value[256];
+             return OrvaneValue(link.c_str(), "Tail", nullptr, "x", value) == 0 &&
+                    std::string(value) == "T";
+         }},
         {"OrvaneNumericValue",
          [p] {
              float v = 0;

@@ -6,6 +6,8 @@
 //  - a joined message has exactly count - 1 line feeds, count being the file's count bounded
 //    to ORVANE_MESSAGE_MAX_LINES, and is empty for a name that is too long;
 //  - every number stored is finite;
+//  - the lists of section and key names (a null section or key) stay within the capacity,
+//    their result counting the bytes before the terminator;
 //  - the lookup by identifier finds the file by the "DeviceID" it holds, and by no other;
 //  - reading leaves the file as it was.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -85,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* section = Pick(fdp, kSections);
     const char* key = Pick(fdp, kKeys);
     const std::string& fallback = Pick(fdp, kDefaults);
+    const DWORD capacity = fdp.ConsumeIntegralInRange<DWORD>(1, 300);
     const std::string bytes = fdp.ConsumeRemainingBytesAsString();
     FuzzFolder::Write(path, bytes);
     const char* p = path.c_str();
@@ -107,6 +110,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Guarded value(256);
         FUZZ_CHECK(OrvaneValue(p, section, key, fallback.c_str(), value.data()) == 0);
         value.Check();
+    }
+    for (const char* listed : {static_cast<const char*>(nullptr), section}) {
+        Guarded list(capacity);
+        const DWORD length =
+            GetPrivateProfileStringA(listed, nullptr, fallback.c_str(), list.data(), capacity, p);
+        list.Check();
+        FUZZ_CHECK(length < capacity && list.data()[length] == '\0');
     }
     {
         int32_t count = 0;
