@@ -84,6 +84,8 @@ Step EditLocked(const FileInFolder& file, int fd, long long deadline, LPCSTR sec
     Step step = Step::kFailed;
     if (fstat(fd, &info) != 0)
         platform::FailWithErrno();
+    else if (!S_ISREG(info.st_mode))
+        SetLastError(ERROR_ACCESS_DENIED); // swapped for something else since it was looked at
     else if (fstatat(file.folder, file.name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
              named.st_dev != info.st_dev || named.st_ino != info.st_ino)
         step = Step::kAgain; // replaced while we waited
