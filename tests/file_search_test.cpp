@@ -282,6 +282,13 @@ TEST(FileSearch, FailuresSayWhy) {
         {InFolder(dir, "two*"), ERROR_FILE_NOT_FOUND},
         {InFolder(dir, "o?"), ERROR_FILE_NOT_FOUND},
         {InFolder(dir, "on"), ERROR_FILE_NOT_FOUND},
+        // The cases of the platform's own tests of FindFirstFileA: a folder without a pattern
+        // matches nothing; a missing folder is not found, with or without a pattern after it.
+        {InFolder(dir, ""), ERROR_FILE_NOT_FOUND},
+        {InFolder(dir, "missing"), ERROR_FILE_NOT_FOUND},
+        {InFolder(dir, "missing\\"), ERROR_PATH_NOT_FOUND, true},
+        {InFolder(dir, "missing\\bar.txt"), ERROR_PATH_NOT_FOUND},
+        {InFolder(dir, "missing\\*.*"), ERROR_PATH_NOT_FOUND},
     };
     for (const Case& c : cases) {
         if (SkipForWine(c.wineDiffers))

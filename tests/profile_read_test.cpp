@@ -437,6 +437,18 @@ TEST(ProfileRead, EmptyNames) {
     }
 }
 
+// A path without a folder names a file in the current folder (the platform looks in the
+// Windows folder, so its conformance tests find no such file there).
+TEST(ProfileRead, BareFileNameIsInTheCurrentFolder) {
+    TempDir dir;
+    dir.write("winetest.ini", "[section1]\r\nname1=val1\r\n");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const std::string value = ReadString("winetest.ini", "section1", "NaMe1", "default");
+    std::filesystem::current_path(before);
+    EXPECT_EQ(value, "val1");
+}
+
 TEST(ProfileRead, ByteOrderMarkTextIsNotConverted) {
     TempDir dir;
     const std::string path = dir.write("u.ini", "\xEF\xBB\xBF[S]\nA=\xC3\xA4\n");
