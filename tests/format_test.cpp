@@ -299,9 +299,13 @@ TEST(Lsprintf, TextsOfEveryLength) {
 }
 
 // The digit counts and the digit writers against a plain loop, at every power of the base
-// and its neighbours (where a count is off by one if anywhere) and over a spread of values.
+// and its neighbours (where a count is off by one if anywhere), over a spread of values, and
+// for every value below 100000, which gives every group of four decimal digits and of four
+// hexadecimal digits that the writers build in lanes of one word.
 TEST(Lsprintf, IntegerDigitsMatchAPlainLoop) {
     std::vector<uint32_t> values = {0, 1, 2, 9, 0xFFFFFFFFu, 0x80000000u, 0x7FFFFFFFu};
+    for (uint32_t v = 0; v < 100000; ++v)
+        values.push_back(v);
     for (uint32_t base : {8u, 10u, 16u})
         for (uint64_t p = 1; p <= 0xFFFFFFFFu; p *= base)
             for (int64_t delta = -2; delta <= 2; ++delta)

@@ -54,8 +54,6 @@ constexpr ByteSet MakeByteSet(const char* members) {
 constexpr ByteSet kStartsDirectiveField = MakeByteSet("-+ #$0123456789*.l");
 
 const char kNullText[] = "(null)";
-const char kLowerHex[] = "0123456789abcdef";
-const char kUpperHex[] = "0123456789ABCDEF";
 
 // The engine itself, inlined into both entry points so that lsprintf does not pay for a
 // second call.
@@ -191,7 +189,7 @@ ORVANE_ALWAYS_INLINE int32_t FormatEngine(char* buffer, const char* format, va_l
         case 'X': {
             uint32_t value = va_arg(arguments, uint32_t);
             d.precision = IntegerPrecision(d);
-            const char* letters = d.conversion == 'x' ? kLowerHex : kUpperHex;
+            const uint32_t letters = d.conversion == 'x' ? kSmallHexLetters : kCapitalHexLetters;
             if (bare) { // width 0, precision 1: at least one digit
                 int32_t length = HexDigitCount(value | 1);
                 WriteHex(out, value, length, letters);

@@ -12,21 +12,22 @@
 
 // A counter charged with more than it holds stays at the most negative value instead of
 // wrapping: a '*' width or precision near -2^31 still asks for no fill, never for 2^31 of it.
-inline int32_t ChargeCounter(int32_t counter, int64_t amount) {
-    int64_t rest = static_cast<int64_t>(counter) - amount;
-    return rest < INT32_MIN ? INT32_MIN : static_cast<int32_t>(rest);
+// amount is never negative. 32 bits, which 32-bit x86 keeps in one register rather than two.
+inline int32_t ChargeCounter(int32_t counter, int32_t amount) {
+    int32_t rest;
+    return __builtin_sub_overflow(counter, amount, &rest) ? INT32_MIN : rest;
 }
 
 // The fill of a right-justified field in front of a sign or prefix of prefixLength
 // characters, which are then charged to both counters; the caller writes them next.
 inline char* PadBeforePrefix(FormatDirective* d, char* out, int32_t prefixLength,
                              int32_t digitsLength) {
-    int64_t m = static_cast<int64_t>(prefixLength) + digitsLength;
+    int32_t m = prefixLength + digitsLength; // at most 2 + 12
     if (d->precision > m)
         m = d->precision;
     if (d->leftJustify == 0 && d->width > m) {
         out = WriteRun(out, ' ', d->width - m);
-        d->width = static_cast<int32_t>(m);
+        d->width = m;
     }
     d->width = ChargeCounter(d->width, prefixLength);
     d->precision = ChargeCounter(d->precision, prefixLength);
@@ -40,34 +41,35 @@ inline char* PadBeforePrefix(FormatDirective* d, char* out, int32_t prefixLength
 template <typename WriteText>
 inline char* EmitField(FormatDirective* d, char* out, int32_t length, char fill,
                        WriteText writeText) {
-    int64_t width = d->width;
-    int64_t precision = d->precision;
+    int32_t width = d->width;
+    int32_t precision = d->precision;
     if (d->leftJustify == 0) {
-        int64_t m = length > precision ? length : precision;
+        int32_t m = length > precision ? length : precision;
         if (width > m) {
             out = WriteRun(out, ' ', width - m);
             width = m;
         }
     }
+    // length is not negative, so precision - length below does not overflow.
     if (fill == '0' && precision > length) {
         out = WriteRun(out, '0', precision - length);
-        width -= precision - length;
+        width = ChargeCounter(width, precision - length);
         precision = length;
     }
     writeText(out);
     out += length;
-    width -= length;
+    width = ChargeCounter(width, length);
     if (precision > length) {
         out = WriteRun(out, fill, precision - length);
-        width -= precision - length;
+        width = ChargeCounter(width, precision - length);
         precision = length;
     }
     if (d->leftJustify != 0 && width > 0) {
         out = WriteRun(out, ' ', width);
         width = 0;
     }
-    d->width = width < INT32_MIN ? INT32_MIN : static_cast<int32_t>(width);
-    d->precision = static_cast<int32_t>(precision);
+    d->width = width;
+    d->precision = precision;
     return out;
 }
 
