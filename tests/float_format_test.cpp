@@ -260,7 +260,7 @@ TEST(FloatFormat, NegativePrecisionAndWidth) {
 // The layouts write the sign the engine hands them; a magnitude that is below zero all the same
 // is taken as its magnitude, as the digit preparations take it.
 TEST(FloatFormat, LayoutsTakeTheMagnitude) {
-    using Layout = char* (*)(DecimalDigits*, double, char, int32_t, FormatDirective*, char*);
+    using Layout = decltype(&LayoutFixed);
     const struct {
         Layout layout;
         char conversion;

@@ -1,5 +1,5 @@
-// Pieces shared by the floating-point layouts: the point character, space fill, and the field
-// written for infinities and NaNs.
+// Pieces of the floating-point layouts: the point character, the exponent-style precision and
+// digit count, and the test for finite values.
 #ifndef ORVANE_FLOAT_FIELD_H
 #define ORVANE_FLOAT_FIELD_H
 
@@ -24,18 +24,9 @@ inline int32_t ExponentDigitCount(int32_t P) {
     return P < 23 ? P + 1 : 23;
 }
 
-// The exponent-style field of the m prepared digits with P fraction digits, fill included.
-char* WriteExponentField(DecimalDigits* record, int32_t m, int32_t P, char conversion,
-                         int32_t negative, const FormatDirective* directive, char* out);
-
 // False for infinities and NaNs, whose digits would mean nothing.
 inline bool IsFiniteValue(double x) {
     return x - x == 0.0;
 }
-
-// "inf", "-inf" or "nan" ("INF", "-INF", "NAN" for 'E' and 'G') in the field's width, spaces
-// before it or, under '-', after it. The precision and '#' play no part.
-char* LayoutNonFinite(double magnitude, char conversion, int32_t negative,
-                      const FormatDirective* directive, char* out);
 
 #endif

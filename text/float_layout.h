@@ -6,6 +6,14 @@
 
 #include "text/format_directive.h"
 
+// By default 32-bit x86 passes doubles on the stack and returns them through the x87 unit, a
+// store and a reload each way; between the library's own functions they go in SSE registers.
+#if defined(__i386__) && defined(__GNUC__) && !defined(__clang__)
+#define ORVANE_SSE_DOUBLES __attribute__((sseregparm))
+#else
+#define ORVANE_SSE_DOUBLES
+#endif
+
 // The digit record: the value is 0.d1d2d3... * 10^pointPosition.
 struct DecimalDigits {
     int32_t pointPosition;
@@ -17,11 +25,11 @@ struct DecimalDigits {
 // it. magnitude is not below zero (it may be negative zero); negative is the sign the engine
 // took off. The layouts read leftJustify, alternate and forcePoint and consume width and
 // precision.
-char* LayoutExponent(DecimalDigits* record, double magnitude, char conversion, int32_t negative,
-                     FormatDirective* directive, char* out);
-char* LayoutFixed(DecimalDigits* record, double magnitude, char conversion, int32_t negative,
-                  FormatDirective* directive, char* out);
-char* LayoutGeneral(DecimalDigits* record, double magnitude, char conversion, int32_t negative,
-                    FormatDirective* directive, char* out);
+ORVANE_SSE_DOUBLES char* LayoutExponent(DecimalDigits* record, double magnitude, char conversion,
+                                        int32_t negative, FormatDirective* directive, char* out);
+ORVANE_SSE_DOUBLES char* LayoutFixed(DecimalDigits* record, double magnitude, char conversion,
+                                     int32_t negative, FormatDirective* directive, char* out);
+ORVANE_SSE_DOUBLES char* LayoutGeneral(DecimalDigits* record, double magnitude, char conversion,
+                                       int32_t negative, FormatDirective* directive, char* out);
 
 #endif

@@ -1,0 +1,189 @@
+// The floating-point layouts of formatted output: the exponent, fixed and general styles and
+// the field of infinities and NaNs. They live in one translation unit with the digit steps
+// inlined from decimal_digits.h, so that the general style, which prepares digits twice and
+// hands over to one of the other two, makes no calls between them.
+#include "text/decimal_digits.h"
+#include "text/float_field.h"
+
+namespace {
+
+// The bounded field of an infinity or a NaN: "inf", "-inf" or "nan" ("INF", "-INF", "NAN" for
+// 'E' and 'G') in the field's width, spaces before it or, under '-', after it. The precision
+// and '#' play no part.
+char* LayoutNonFinite(double magnitude, char conversion, int32_t negative,
+                      const FormatDirective* directive, char* out) {
+    const bool upper = conversion == 'E' || conversion == 'G';
+    const bool nan = magnitude != magnitude;
+    const char* text = nan ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
+    const int32_t minus = !nan && negative ? 1 : 0;
+    const int64_t fill = static_cast<int64_t>(directive->width) - (3 + minus);
+    if (!directive->leftJustify)
+        out = WriteRun(out, ' ', fill);
+    if (minus)
+        *out++ = '-';
+    out = CopyShort<3>(out, text, 3);
+    if (directive->leftJustify)
+        out = WriteRun(out, ' ', fill);
+    return out;
+}
+
+// The exponent-style field of the m prepared digits with P fraction digits, fill included.
+char* WriteExponentField(DecimalDigits* record, int32_t m, int32_t P, char conversion,
+                         int32_t negative, const FormatDirective* directive, char* out) {
+    const char point = PointCharacter(directive);
+    int32_t X = record->pointPosition - 1;
+    char* digits = record->digits;
+
+    if ((conversion == 'g' || conversion == 'G') && !directive->alternate) {
+        while (m > 0 && digits[m - 1] == '0')
+            --m;
+        digits[m] = '\0';
+        if (m <= P)
+            P = m - 1;
+        if (m == 0) {
+            digits[0] = '0';
+            digits[1] = '\0';
+            m = 1;
+            P = 0;
+            X = 0;
+            negative = 0;
+        }
+    }
+
+    const bool hasPoint = directive->alternate || P > 0;
+    const int64_t length = static_cast<int64_t>(negative != 0) + 1 + hasPoint + P + 5;
+    const int64_t fill = static_cast<int64_t>(directive->width) - length;
+    if (!directive->leftJustify)
+        out = WriteRun(out, ' ', fill);
+    // A digit always follows, so the '-' may be stored and then left behind; the sign of
+    // random values is no branch to predict.
+    *out = '-';
+    out += negative != 0;
+    *out++ = digits[0];
+    if (hasPoint)
+        *out++ = point;
+    const int32_t fraction = m - 1 < P ? m - 1 : P;
+    out = CopyShort<kMaxDigitCharacters>(out, digits + 1, fraction);
+    out = WriteRun(out, '0', static_cast<int64_t>(P) - fraction);
+    *out++ = conversion == 'e' || conversion == 'g' ? 'e' : 'E';
+    // Selects rather than a branch: exponents of either sign are equally likely.
+    const bool minus = X < 0;
+    *out++ = minus ? '-' : '+';
+    X = minus ? -X : X;
+    WriteDecimal(out, static_cast<uint32_t>(X), 3);
+    out += 3;
+    if (directive->leftJustify)
+        out = WriteRun(out, ' ', fill);
+    return out;
+}
+
+} // namespace
+
+// Exponent style: one digit, the point, the fraction digits, and a signed three-digit exponent.
+char* LayoutExponent(DecimalDigits* record, double magnitude, char conversion, int32_t negative,
+                     FormatDirective* directive, char* out) {
+    if (!IsFiniteValue(magnitude))
+        return LayoutNonFinite(magnitude, conversion, negative, directive, out);
+    const int32_t P = ExponentPrecision(directive);
+    const int32_t m = PrepareExponentDigits(record, magnitude, ExponentDigitCount(P));
+    return WriteExponentField(record, m, P, conversion, negative, directive, out);
+}
+
+// Fixed style: every place before the point, then the decimal places.
+char* LayoutFixed(DecimalDigits* record, double magnitude, char conversion, int32_t negative,
+                  FormatDirective* directive, char* out) {
+    if (!IsFiniteValue(magnitude))
+        return LayoutNonFinite(magnitude, conversion, negative, directive, out);
+    const char point = PointCharacter(directive);
+    // A negative precision ('*' argument) lays out as precision 0: no decimal places.
+    int32_t P = directive->precision < 0 ? 0 : directive->precision;
+    int32_t m = PrepareFixedDigits(record, magnitude, P);
+    const int32_t E = record->pointPosition;
+    const bool general = conversion != 'f';
+    const char* digits = record->digits;
+
+    if (general && !directive->alternate) {
+        // Keep the digits up to the last decimal place, without their trailing zeros, and
+        // only as many places as those digits need.
+        int64_t k = static_cast<int64_t>(E) + P;
+        if (k < 0)
+            k = 0;
+        if (k > m)
+            k = m;
+        while (k > 0 && digits[k - 1] == '0')
+            --k;
+        m = static_cast<int32_t>(k);
+        record->digits[m] = '\0';
+        const int32_t needed = m - E;
+        if (needed < P)
+            P = needed > 0 ? needed : 0;
+    }
+
+    const bool hasPoint = directive->alternate || P != 0;
+    const int64_t length = static_cast<int64_t>(E > 1 ? E : 1) + P + (negative != 0) + hasPoint;
+    const int32_t W = directive->width;
+    if (!directive->leftJustify)
+        out = WriteRun(out, ' ', W - length);
+    // A digit always follows, so the '-' may be stored and then left behind; the sign of
+    // random values is no branch to predict.
+    *out = '-';
+    out += negative != 0;
+    if (E <= 0) {
+        *out++ = '0';
+    } else {
+        const int32_t n = E < m ? E : m;
+        out = CopyShort<kMaxDigitCharacters>(out, digits, n);
+        out = WriteRun(out, '0', E - n);
+        digits += n;
+        m -= n;
+    }
+    if (hasPoint)
+        *out++ = point;
+    if (E <= 0) {
+        const int32_t zeros = -E < P ? -E : P;
+        out = WriteRun(out, '0', zeros);
+        P -= zeros;
+    }
+    const int32_t n = m < P ? m : P;
+    out = CopyShort<kMaxDigitCharacters>(out, digits, n);
+    P -= n;
+    if (!general) {
+        out = WriteRun(out, '0', P);
+        P = 0;
+    }
+    // The places the general style left unwritten do not count as written.
+    if (directive->leftJustify)
+        out = WriteRun(out, ' ', W - length + P);
+    return out;
+}
+
+// General style: chooses the exponent or the fixed form from the value rounded to one
+// significant digit.
+char* LayoutGeneral(DecimalDigits* record, double magnitude, char conversion, int32_t negative,
+                    FormatDirective* directive, char* out) {
+    if (!IsFiniteValue(magnitude))
+        return LayoutNonFinite(magnitude, conversion, negative, directive, out);
+    // A negative '*' precision chooses and lays out as precision 0.
+    int32_t P = directive->precision < 0 ? 0 : directive->precision;
+    // The choice prepares one digit; its first normalisation is the same as that of the
+    // exponent form's preparation, so it is done once. The digit itself is never read.
+    record->belowZero = magnitude < 0;
+    if (magnitude < 0)
+        magnitude = -magnitude;
+    record->pointPosition = 1;
+    const double normalised = NormaliseDecimal(record, magnitude);
+    const int32_t shift = record->pointPosition;
+    const double rounded = RoundAtPlace(normalised, 0);
+    const int32_t E1 = shift + (rounded >= 10.0);
+    if (E1 <= -4 || E1 > P) {
+        directive->precision = P - 1;
+        const int32_t Pe = ExponentPrecision(directive);
+        record->pointPosition = shift;
+        const int32_t m = ExponentDigitsOfNormalised(record, normalised, ExponentDigitCount(Pe));
+        return WriteExponentField(record, m, Pe, conversion, negative, directive, out);
+    }
+    if (E1 > 0)
+        P -= E1;
+    directive->precision = P;
+    return LayoutFixed(record, magnitude, conversion, negative, directive, out);
+}
