@@ -33,30 +33,29 @@ void NextGeneration(Scratch& scratch) {
 } // namespace
 
 bool Pattern::Compile(const char* text, size_t length) {
+    // Trailing spaces and dots go; a pattern that ended with a dot keeps one.
     const bool endsWithDot = length > 0 && text[length - 1] == '.';
     while (length > 0 && (text[length - 1] == '.' || text[length - 1] == ' '))
         --length;
-    if (length + (endsWithDot ? 1 : 0) > kMaxPattern)
+    length_ = length + (endsWithDot ? 1 : 0);
+    if (length_ > kMaxPattern)
         return false;
-    length_ = 0;
-    for (size_t i = 0; i <= length; ++i) {
-        // The dropped trailing dots leave one dot behind.
-        if (i == length && !endsWithDot)
-            break;
-        const unsigned char c = i < length ? static_cast<unsigned char>(text[i]) : '.';
-        const unsigned char next = i + 1 < length ? static_cast<unsigned char>(text[i + 1])
-                                   : i + 1 == length && endsWithDot ? '.'
-                                                                    : 0;
-        unsigned char e = FoldCase(c);
-        if (c == '?')
-            e = kDosQm;
-        else if (c == '*' && next == '.')
-            e = kDosStar;
-        else if (c == '.' && (next == '?' || next == '*' || next == 0))
-            e = kDosDot;
-        element_[length_++] = e;
-    }
+    for (size_t i = 0; i < length_; ++i)
+        element_[i] = i < length ? static_cast<unsigned char>(text[i]) : '.';
     element_[length_] = 0;
+    // Then each character in the native form, looking at the caller's next one.
+    for (size_t i = 0; i < length_; ++i) {
+        const unsigned char c = element_[i];
+        const unsigned char next = element_[i + 1];
+        if (c == '?')
+            element_[i] = kDosQm;
+        else if (c == '*' && next == '.')
+            element_[i] = kDosStar;
+        else if (c == '.' && (next == '?' || next == '*' || next == 0))
+            element_[i] = kDosDot;
+        else
+            element_[i] = FoldCase(c);
+    }
     // Where each run of '>' ends, filled from the back.
     runEnd_[length_] = static_cast<uint16_t>(length_);
     for (size_t j = length_; j-- > 0;)
@@ -76,14 +75,12 @@ bool Pattern::Compile(const char* text, size_t length) {
 // Adds a state to the set, once; a state reached again as fresh becomes fresh.
 void Pattern::Add(States& set, size_t place, bool fresh, Scratch& scratch) const {
     if (scratch.mark[place] == scratch.generation) {
-        if (fresh) {
-            for (uint16_t i = 0; i < set.count; ++i)
-                if (set.place[i] == place)
-                    set.fresh[i] = true;
-        }
+        if (fresh)
+            set.fresh[scratch.slot[place]] = true;
         return;
     }
     scratch.mark[place] = scratch.generation;
+    scratch.slot[place] = set.count;
     set.place[set.count] = static_cast<uint16_t>(place);
     set.fresh[set.count] = fresh;
     ++set.count;

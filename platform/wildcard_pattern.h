@@ -31,10 +31,12 @@ struct States {
     bool fresh[kMaxPattern + 1]; // entered here rather than by staying in a '<'
 };
 
-// Room for one match: two state sets and the marks that keep each state once per set.
+// Room for one match: two state sets, and the marks that keep each state once in the set being
+// built (with its place in that set).
 struct Scratch {
     States sets[2];
     uint32_t mark[kMaxPattern + 1] = {};
+    uint16_t slot[kMaxPattern + 1];
     uint32_t generation = 0;
 };
 
