@@ -81,9 +81,10 @@ template <int32_t kLongest> inline char* CopyShort(char* out, const char* source
         memcpy(out, &head, 4);
         memcpy(out + n - 4, &tail, 4);
     } else if (n > 0) {
-        const char first = source[0], middle = source[n / 2], last = source[n - 1];
+        const uint32_t half = static_cast<uint32_t>(n) / 2; // unsigned: no sign to extend
+        const char first = source[0], middle = source[half], last = source[n - 1];
         out[0] = first;
-        out[n / 2] = middle;
+        out[half] = middle;
         out[n - 1] = last;
     }
     return out + n;

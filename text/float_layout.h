@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "text/format_directive.h"
+#include "text/directive_grammar.h"
 
 // By default 32-bit x86 passes doubles on the stack and returns them through the x87 unit, a
 // store and a reload each way; between the library's own functions they go in SSE registers.

@@ -9,23 +9,11 @@
 
 #include "text/digits.h"
 #include "text/float_layout.h"
-#include "text/format_directive.h"
+#include "text/directive_grammar.h"
 #include "text/format_field.h"
 #include "platform/platform.h"
 
 namespace format_engine {
-
-// A width or precision given by digits: value times 10 plus digit, wrapping as latoi does.
-inline int32_t ReadCount(const unsigned char*& f) {
-    uint32_t v = 0;
-    for (; IsDecimalDigit(*f); ++f)
-        v = v * 10u + static_cast<uint32_t>(*f - '0');
-    return static_cast<int32_t>(v);
-}
-
-inline int32_t IncrementFlag(int32_t count) {
-    return count == INT32_MAX ? count : count + 1;
-}
 
 // Precision of the integer conversions: '0' takes it from the width, else 1 when none given.
 inline int32_t IntegerPrecision(const FormatDirective& d) {
@@ -40,18 +28,6 @@ inline int32_t IntegerPrecision(const FormatDirective& d) {
 inline int32_t ZeroNeedsDigit(uint32_t value, int32_t precision, int32_t prefixLength) {
     return (value == 0) & (precision > 0) & (precision <= prefixLength);
 }
-
-// Flags, '0', digits, '*', '.' and 'l': what may come between '%' and the conversion.
-struct ByteSet {
-    unsigned char member[256];
-};
-constexpr ByteSet MakeByteSet(const char* members) {
-    ByteSet set{};
-    for (; *members != '\0'; ++members)
-        set.member[static_cast<unsigned char>(*members)] = 1;
-    return set;
-}
-constexpr ByteSet kStartsDirectiveField = MakeByteSet("-+ #$0123456789*.l");
 
 const char kNullText[] = "(null)";
 
@@ -72,56 +48,13 @@ ORVANE_ALWAYS_INLINE int32_t FormatEngine(char* buffer, const char* format, va_l
             break;
         ++f;
 
-        FormatDirective d = {0, 0, 0, 0, 0, 0, 0, -1, 0, '\0'};
-        // Most directives are a bare conversion character: one table look-up skips the rest,
-        // and the integer conversions then have no fill to work out.
-        bool bare = kStartsDirectiveField.member[*f] == 0;
-        if (!bare) {
-            for (;; ++f) {
-                switch (*f) {
-                case '-':
-                    d.leftJustify = IncrementFlag(d.leftJustify);
-                    continue;
-                case '+':
-                    d.plusSign = IncrementFlag(d.plusSign);
-                    continue;
-                case ' ':
-                    d.spaceSign = IncrementFlag(d.spaceSign);
-                    continue;
-                case '#':
-                    d.alternate = IncrementFlag(d.alternate);
-                    continue;
-                case '$':
-                    d.forcePoint = IncrementFlag(d.forcePoint);
-                    continue;
-                }
-                break;
-            }
-            if (*f == '0') {
-                d.zeroPad = 1;
-                ++f;
-            }
-            if (IsDecimalDigit(*f)) {
-                d.width = ReadCount(f);
-            } else if (*f == '*') {
-                d.width = va_arg(arguments, int32_t);
-                ++f;
-            }
-            if (*f == '.') {
-                ++f;
-                if (IsDecimalDigit(*f)) {
-                    d.precision = ReadCount(f);
-                } else if (*f == '*') {
-                    d.precision = va_arg(arguments, int32_t);
-                    ++f;
-                }
-            }
-            if (*f == 'l') {
-                d.longSize = 1;
-                ++f;
-            }
-        }
-        d.conversion = static_cast<char>(*f);
+        FormatDirective d;
+        const unsigned char* conversion =
+            ParseFormatDirective(f, d, [&arguments] { return va_arg(arguments, int32_t); });
+        // Most directives are a bare conversion character; the integer conversions then have
+        // no fill to work out.
+        const bool bare = conversion == f;
+        f = conversion;
 
         switch (d.conversion) {
         case '%':

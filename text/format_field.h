@@ -8,7 +8,7 @@
 #include <stdint.h>
 
 #include "text/digits.h"
-#include "text/format_directive.h"
+#include "text/directive_grammar.h"
 
 // A counter charged with more than it holds stays at the most negative value instead of
 // wrapping: a '*' width or precision near -2^31 still asks for no fill, never for 2^31 of it.

@@ -15,31 +15,6 @@ inline void SkipSpace(ScanCursor& in) {
     in.StopHere();
 }
 
-// Parses the directive after its '%': '*', width digits, '$', 'l' or 'h', conversion, each
-// only in this place. Returns the format position of the conversion character.
-inline const char* ParseDirective(const char* f, ScanDirective& d) {
-    // Most directives are a bare conversion. Every other element ('*', '$', the digits) sorts
-    // below '9' or is 'l' or 'h', so one test settles them without the chain of dependent
-    // loads that the full parse costs.
-    const char c = *f;
-    if (c > '9' && c != 'l' && c != 'h') {
-        d = ScanDirective{false, 0, false, false, c};
-        return f;
-    }
-    d.suppress = *f == '*';
-    f += d.suppress;
-    uint32_t width = 0; // 32-bit arithmetic that wraps, like the stored signed width
-    for (; IsDecimalDigit(static_cast<unsigned char>(*f)); ++f)
-        width = width * 10u + static_cast<uint32_t>(*f - '0');
-    d.width = static_cast<int32_t>(width);
-    d.forcePoint = *f == '$';
-    f += d.forcePoint;
-    d.longSize = *f == 'l';
-    f += *f == 'l' || *f == 'h';
-    d.conversion = *f;
-    return f;
-}
-
 } // namespace
 
 extern "C" int32_t ORVANE_STDCALL lvsscanf(const char* input, const char* format,
@@ -73,7 +48,7 @@ extern "C" int32_t ORVANE_STDCALL lvsscanf(const char* input, const char* format
         }
 
         ScanDirective d;
-        f = ParseDirective(f + 1, d);
+        f = ParseScanDirective(f + 1, d);
         if (d.conversion != 'c' && d.conversion != '[') {
             // The first character that is not white space; the end of the input here gives -1
             // while nothing is stored.
@@ -138,18 +113,13 @@ extern "C" int32_t ORVANE_STDCALL lvsscanf(const char* input, const char* format
             break;
         }
         case '[': {
-            const char* members = f + 1;
-            const bool negated = *members == '^';
-            members += negated;
-            const char* close = members;
-            while (*close != ']' && *close != '\0')
-                ++close;
-            if (*close == '\0')
+            ScanSetMembers set;
+            if (!FindScanSetMembers(f, set))
                 return assigned;
-            f = close;
+            f = set.end;
             char* dest = d.suppress ? nullptr : va_arg(arguments, char*);
             const int32_t width = d.width != 0 ? d.width : kTextDefaultWidth;
-            const FieldEnd end = ReadScanSetField(in, members, close, negated, dest, width);
+            const FieldEnd end = ReadScanSetField(in, set.first, set.end, set.negated, dest, width);
             if (end == FieldEnd::InputEndNothing && assigned == 0)
                 return -1;
             if (end != FieldEnd::Matched)

@@ -1,4 +1,4 @@
-// The parsed directive of formatted input and what its field readers share. Each reader
+// What the field readers of formatted input share. Each reader
 // (scan_number.h, scan_text.h, scan_set.h) works on the cursor of one call.
 // The readers of fields that skip white space start with the cursor on the field's first
 // character, which the skip has found and which is not the end of the input.
@@ -9,19 +9,8 @@
 
 #include <limits>
 
+#include "text/directive_grammar.h"
 #include "text/scan_input.h"
-
-struct ScanDirective {
-    bool suppress;   // '*': read and checked, neither stored nor counted
-    int32_t width;   // 0 when none is given; a written 0 means the same
-    bool forcePoint; // '$': '.' is the decimal point of a floating-point field
-    bool longSize;   // 'l': a floating-point field is stored as a double ('h' is ignored)
-    char conversion;
-};
-
-// Default widths of the fields whose width 0 does not mean "no limit".
-constexpr int32_t kFloatDefaultWidth = 1000;
-constexpr int32_t kTextDefaultWidth = 65535;
 
 // How a field that reads up to a delimiter ended.
 enum class FieldEnd {
