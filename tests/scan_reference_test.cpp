@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "text/directive_grammar.h"
 #include "text/ltext.h"
 #include "tests/support.h"
 #include "text/power_of_ten.h"
@@ -164,20 +165,12 @@ struct Reference {
                     continue;
                 return 0;
             }
-            ++f;
-            const bool suppress = *f == '*';
-            if (suppress)
-                ++f;
-            int32_t width = 0;
-            while (Digit(*f))
-                width = width * 10 + (*f++ - '0');
-            const bool dollar = *f == '$';
-            if (dollar)
-                ++f;
-            const bool is_long = *f == 'l';
-            if (*f == 'l' || *f == 'h')
-                ++f;
-            const char conv = *f;
+            ScanDirective directive;
+            f = ParseScanDirective(f + 1, directive);
+            const bool suppress = directive.suppress;
+            const int32_t width = directive.width;
+            const bool is_long = directive.longSize;
+            const char conv = directive.conversion;
             int first = 0;
             if (conv != 'c' && conv != '[') {
                 do
@@ -265,15 +258,12 @@ struct Reference {
                 break;
             }
             case '[': {
-                const char* set = f + 1;
-                const bool negated = *set == '^';
-                if (negated)
-                    ++set;
-                const char* close = std::strchr(set, ']');
-                if (close == nullptr)
+                ScanSetMembers set;
+                if (!FindScanSetMembers(f, set))
                     return count;
-                const std::string members(set, close);
-                f = close;
+                const bool negated = set.negated;
+                const std::string members(set.first, set.end);
+                f = set.end;
                 unsigned char* d = suppress ? nullptr : Dest();
                 int32_t w = width != 0 ? width : 65535;
                 size_t n = 0;

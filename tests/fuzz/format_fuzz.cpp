@@ -1,6 +1,6 @@
 // lsprintf with any format. The data is the format, a zero byte, then the bytes from which the
-// arguments are taken in the order the directives read them. The target reads the directive
-// grammar itself to know which argument each directive takes and how long its field can be:
+// arguments are taken in the order the directives read them. The target parses each directive
+// with the engine's grammar to know which argument it takes and how long its field can be:
 // widths and precisions are unbounded by design, so the buffer is sized from that bound (inputs
 // whose bound passes 1 MiB are skipped) and filled with guard bytes. Besides never crashing:
 //  - the call fails (-1) exactly when a directive ends in no conversion;
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/fuzz/fuzz_check.h"
+#include "text/directive_grammar.h"
 #include "text/ltext.h"
 
 namespace {
@@ -93,21 +94,6 @@ private:
     const uint8_t* end_;
 };
 
-bool IsDigit(unsigned char c) {
-    return c >= '0' && c <= '9';
-}
-
-int32_t Digits(const unsigned char*& f) {
-    uint32_t v = 0;
-    for (; IsDigit(*f); ++f)
-        v = v * 10u + static_cast<uint32_t>(*f - '0');
-    return static_cast<int32_t>(v);
-}
-
-int64_t Positive(int32_t v) {
-    return v > 0 ? v : 0;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -128,67 +114,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             ++bound;
             continue;
         }
-        while (*f == '-' || *f == '+' || *f == ' ' || *f == '#' || *f == '$')
-            ++f;
-        if (*f == '0')
-            ++f;
-        int32_t width = 0, precision = -1;
-        if (IsDigit(*f)) {
-            width = Digits(f);
-        } else if (*f == '*') {
-            ++f;
-            width = source.Count();
-            args.push_back({Arg::kInt, width, 0, nullptr});
-        }
-        if (*f == '.') {
-            ++f;
-            if (IsDigit(*f)) {
-                precision = Digits(f);
-            } else if (*f == '*') {
-                ++f;
-                precision = source.Count();
-                args.push_back({Arg::kInt, precision, 0, nullptr});
-            }
-        }
-        if (*f == 'l')
-            ++f;
-        const unsigned char conversion = *f;
-        if (conversion == '\0' || !std::strchr("%EGXcdefgosux", conversion)) {
+        FormatDirective d;
+        f = ParseFormatDirective(f, d, [&] {
+            const int32_t count = source.Count();
+            args.push_back({Arg::kInt, count, 0, nullptr});
+            return count;
+        });
+        int64_t textLength = 0;
+        switch (FormatArgumentOf(d.conversion)) {
+        case FormatArgument::NotAConversion:
             fails = true;
             break;
-        }
-        ++f;
-        // The longest field each conversion can write: fill to the width, zeros or spaces to the
-        // precision, and its own text (at most 12 digits and a sign or prefix; 309 places
-        // before the point of a double, with room to spare for what infinities and NaNs show).
-        const int64_t fill = Positive(width) + Positive(precision);
-        switch (conversion) {
-        case '%':
-            bound += 1;
+        case FormatArgument::None:
             break;
-        case 'c':
+        case FormatArgument::Integer:
             args.push_back({Arg::kInt, source.Int(), 0, nullptr});
-            bound += fill + 1;
             break;
-        case 's': {
+        case FormatArgument::Double:
+            args.push_back({Arg::kDouble, 0, source.Double(), nullptr});
+            break;
+        case FormatArgument::Text: {
             const char* text = source.Text(texts);
             args.push_back({Arg::kText, 0, 0, text});
-            bound += Positive(width) + (text ? static_cast<int64_t>(std::strlen(text)) : 6);
+            textLength = text ? static_cast<int64_t>(std::strlen(text)) : 6; // "(null)"
             break;
         }
-        case 'e':
-        case 'E':
-        case 'f':
-        case 'g':
-        case 'G':
-            args.push_back({Arg::kDouble, 0, source.Double(), nullptr});
-            bound += fill + 1100;
-            break;
-        default:
-            args.push_back({Arg::kInt, source.Int(), 0, nullptr});
-            bound += fill + 16;
-            break;
         }
+        if (fails)
+            break;
+        ++f;
+        bound += LongestField(d, textLength);
         if (args.size() > kMaxArgs || bound > kMaxBound)
             return 0;
     }

@@ -1,8 +1,8 @@
 // lsscanf with any input and format. The data is the input text, a zero byte, then the format.
-// The target reads the directive grammar itself to give every storing directive a destination
-// of exactly the size the contract asks for (a 32-bit integer, a float or, with 'l', a double;
-// width + 1 bytes for 's' and '[', 65536 without a width; width bytes for 'c', 1 without),
-// each in a block of its own followed by guard bytes. Besides never crashing:
+// The target parses each directive with the engine's grammar to give every storing directive a
+// destination of exactly the size the contract asks for (a 32-bit integer, a float or, with
+// 'l', a double; width + 1 bytes for 's' and '[', 65536 without a width; width bytes for 'c',
+// 1 without), each in a block of its own followed by guard bytes. Besides never crashing:
 //  - the result is -1 or a count no larger than the number of destinations;
 //  - no destination is written beyond its size;
 //  - only the fields counted, and the one field that ended the call, write anything: every
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/fuzz/fuzz_check.h"
+#include "text/directive_grammar.h"
 #include "text/ltext.h"
 
 namespace {
@@ -59,69 +60,50 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     format[format_length] = '\0';
 
     std::vector<Destination> destinations;
-    char* f = format.get();
+    const char* f = format.get();
     while (*f != '\0') {
-        char* const start = f;
+        const char* const start = f;
         if (*f++ != '%')
             continue;
-        const bool suppress = *f == '*';
-        if (suppress)
-            ++f;
-        uint64_t width = 0;
-        for (; *f >= '0' && *f <= '9'; ++f) {
-            width = width * 10 + static_cast<uint64_t>(*f - '0');
-            if (width > 100000) // far beyond any field worth its memory
-                return 0;
-        }
-        if (*f == '$')
-            ++f;
-        bool wide = false;
-        if (*f == 'l') {
-            wide = true;
-            ++f;
-        } else if (*f == 'h') {
-            ++f;
-        }
-        const char conversion = *f;
-        if (conversion == '[') {
-            ++f;
-            if (*f == '^')
-                ++f;
-            char* close = std::strchr(f, ']');
-            if (close == nullptr)
+        ScanDirective d;
+        f = ParseScanDirective(f, d);
+        // The width as the engine reads it, in 32 bits that wrap.
+        if (d.width < 0 || d.width > 100000) // far beyond any field worth its memory
+            return 0;
+        const ScanField field = ScanFieldOf(d.conversion);
+        if (field == ScanField::NotAConversion)
+            break; // the call ends here
+        if (d.conversion == '[') {
+            ScanSetMembers set;
+            if (!FindScanSetMembers(f, set))
                 break; // an unclosed set ends the call
-            f = close + 1;
-        } else if (conversion != '\0' && std::strchr("%duoxefgEGsc", conversion)) {
-            ++f;
-        } else {
-            break; // no conversion: the call ends here
+            f = set.end;
         }
-        if (conversion == '%' || suppress)
+        ++f;
+        if (field == ScanField::Percent || d.suppress)
             continue;
         if (destinations.size() == kMaxDestinations) {
-            *start = '\0'; // the format ends before the directive that would need one more
+            // The format ends before the directive that would need one more.
+            format[static_cast<size_t>(start - format.get())] = '\0';
             break;
         }
+        const size_t width = static_cast<size_t>(d.width);
         size_t room;
-        switch (conversion) {
-        case 's':
-        case '[':
-            room = width != 0 ? width + 1 : 65536;
+        switch (field) {
+        case ScanField::Text:
+            room = width != 0 ? width + 1 : kTextDefaultWidth + 1;
             break;
-        case 'c':
+        case ScanField::Chars:
             room = width != 0 ? width : 1;
             break;
-        case 'd':
-        case 'u':
-        case 'o':
-        case 'x':
+        case ScanField::Integer:
             room = sizeof(int32_t);
             break;
         default:
-            room = wide ? sizeof(double) : sizeof(float);
+            room = d.longSize ? sizeof(double) : sizeof(float);
             break;
         }
-        destinations.emplace_back(conversion, room);
+        destinations.emplace_back(d.conversion, room);
     }
 
     void* d[kMaxDestinations + 4] = {};
