@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "tools/orvane/cli.h"
 #include "tools/orvane/commands.h"
 #include "tools/orvane/escapes.h"
+#include "text/directive_grammar.h"
 #include "text/ltext.h"
 
 namespace tool {
@@ -23,12 +23,6 @@ namespace {
 
 // Room a run of output may ask for before the tool declines it.
 constexpr int64_t kMaxOutput = int64_t{64} << 20;
-
-// Most characters a conversion writes besides its width and precision: 12 digits and a two-
-// character prefix for the integers; for the floating-point styles the integer places of the
-// largest values (infinity normalises to an exponent near 512), a sign, a point and an exponent.
-constexpr int64_t kIntegerText = 14;
-constexpr int64_t kFloatText = 600;
 
 enum class Kind { None, Int, Double, Text };
 
@@ -76,18 +70,6 @@ double doubleArgument(const std::string& text) {
     return value;
 }
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// A run of digits as the engine reads it: value times 10 plus digit, wrapping in 32 bits.
-int32_t digitRun(const std::string& f, size_t& i) {
-    uint32_t value = 0;
-    while (i < f.size() && isDigit(f[i]))
-        value = value * 10u + static_cast<uint32_t>(f[i++] - '0');
-    return static_cast<int32_t>(value);
-}
-
 class ArgumentList {
 public:
     explicit ArgumentList(const std::vector<std::string>& args) : args_(args) {}
@@ -121,88 +103,51 @@ std::vector<Piece> plan(const std::string& f, ArgumentList& args) {
             break;
         }
         p.offset = i++;
-        while (i < f.size() && std::strchr("-+ #$", f[i]))
-            ++i;
-        bool zeroPad = false;
-        if (i < f.size() && f[i] == '0') {
-            zeroPad = true;
-            ++i;
-        }
-        (void)zeroPad; // it only ever turns the width into the precision
-        std::string star[2];
-        int32_t width = 0, precision = -1;
-        if (i < f.size() && isDigit(f[i])) {
-            width = digitRun(f, i);
-        } else if (i < f.size() && f[i] == '*') {
-            ++i;
-            p.stars = 1;
-        }
-        bool starPrecision = false;
-        if (i < f.size() && f[i] == '.') {
-            ++i;
-            if (i < f.size() && isDigit(f[i])) {
-                precision = digitRun(f, i);
-            } else if (i < f.size() && f[i] == '*') {
-                ++i;
-                starPrecision = true;
-            }
-        }
-        if (i < f.size() && f[i] == 'l')
-            ++i;
-        const char conversion = i < f.size() ? f[i] : '\0';
-        if (conversion)
-            ++i;
+        // The '*' arguments come first; a rejected directive takes them too, then drops them,
+        // and may find none left.
+        bool starMissing = false;
+        FormatDirective d;
+        const unsigned char* directive = reinterpret_cast<const unsigned char*>(f.c_str() + i);
+        const unsigned char* conversion = ParseFormatDirective(directive, d, [&] {
+            int32_t value = 0;
+            if (args.empty())
+                starMissing = true;
+            else
+                value = intArgument(args.take(""), 'd'); // never empty here
+            p.star[p.stars++] = value;
+            return value;
+        });
+        i += static_cast<size_t>(conversion - directive) + (d.conversion != '\0' ? 1 : 0);
         p.format = f.substr(begin, i - begin);
         p.directive = f.substr(p.offset, i - p.offset);
-        p.valid = conversion && std::strchr("%EGXcdefgosux", conversion);
-
-        // The '*' arguments come first; a rejected directive takes them too, then drops them.
-        const int starCount = p.stars + (starPrecision ? 1 : 0);
-        for (int s = 0; s < starCount; ++s) {
-            if (!p.valid && args.empty())
-                break;
-            p.star[s] = intArgument(args.take(p.directive), 'd');
-        }
-        if (p.stars)
-            width = p.star[0];
-        if (starPrecision)
-            precision = p.star[p.stars];
-        p.stars = starCount;
+        const FormatArgument argument = FormatArgumentOf(d.conversion);
+        p.valid = argument != FormatArgument::NotAConversion;
         if (!p.valid) {
             pieces.push_back(p);
             break;
         }
+        if (starMissing)
+            throw UsageError("too few arguments: no argument left for " + Quoted(p.directive));
 
-        const int64_t w = width > 0 ? width : 0;
-        const int64_t prec = precision > 0 ? precision : 0;
-        switch (conversion) {
-        case '%':
-            p.bound += 1;
-            break;
-        case 'd':
-        case 'u':
-        case 'o':
-        case 'x':
-        case 'X':
+        int64_t textLength = 0;
+        switch (argument) {
+        case FormatArgument::Integer:
             p.kind = Kind::Int;
-            p.intValue = intArgument(args.take(p.directive), conversion);
-            p.bound += w + prec + kIntegerText;
+            p.intValue = intArgument(args.take(p.directive), d.conversion);
             break;
-        case 'c':
-            p.kind = Kind::Int;
-            p.intValue = intArgument(args.take(p.directive), conversion);
-            p.bound += w + prec + 1;
-            break;
-        case 's':
-            p.kind = Kind::Text;
-            p.textValue = args.take(p.directive);
-            p.bound += w + static_cast<int64_t>(p.textValue.size());
-            break;
-        default: // e E f g G
+        case FormatArgument::Double:
             p.kind = Kind::Double;
             p.doubleValue = doubleArgument(args.take(p.directive));
-            p.bound += w + prec + kFloatText;
+            break;
+        case FormatArgument::Text:
+            p.kind = Kind::Text;
+            p.textValue = args.take(p.directive);
+            textLength = static_cast<int64_t>(p.textValue.size());
+            break;
+        default: // '%'
+            break;
         }
+        p.bound += LongestField(d, textLength);
         pieces.push_back(p);
     }
     return pieces;

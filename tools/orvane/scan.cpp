@@ -1,5 +1,5 @@
 // orvane scan: reads INPUT with lsscanf under FORMAT and shows every field it stored. The
-// format is walked once beforehand, as the engine walks it, to give each storing directive a
+// format is walked once beforehand with the engine's grammar, to give each storing directive a
 // destination of the type it writes.
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "tools/orvane/commands.h"
 #include "tools/orvane/escapes.h"
 #include "tools/orvane/json_text.h"
+#include "text/directive_grammar.h"
 #include "text/ltext.h"
 
 namespace tool {
@@ -31,73 +32,47 @@ struct Field {
     std::vector<char> chars; // Text and Chars
 };
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // The storing directives of the format, in order, up to where the engine would stop.
-std::vector<Field> plan(const std::string& f, size_t inputLength) {
+std::vector<Field> plan(const std::string& format, size_t inputLength) {
     std::vector<Field> fields;
-    size_t i = 0;
-    while (i < f.size()) {
-        if (f[i++] != '%')
+    const char* const end = format.c_str() + format.size();
+    for (const char* f = format.c_str(); f < end;) {
+        if (*f++ != '%')
             continue;
-        const size_t start = i - 1;
-        bool suppress = false;
-        if (i < f.size() && f[i] == '*') {
-            suppress = true;
-            ++i;
-        }
-        uint32_t width = 0;
-        while (i < f.size() && isDigit(f[i]))
-            width = width * 10u + static_cast<uint32_t>(f[i++] - '0');
-        if (i < f.size() && f[i] == '$')
-            ++i;
-        bool isLong = false;
-        if (i < f.size() && (f[i] == 'l' || f[i] == 'h'))
-            isLong = f[i++] == 'l';
-        if (i == f.size())
-            break;
-        const char conversion = f[i++];
+        const char* const start = f - 1;
+        ScanDirective d;
+        f = ParseScanDirective(f, d);
         Field field;
-        field.width = static_cast<int32_t>(width);
-        switch (conversion) {
-        case '%':
+        field.width = d.width;
+        switch (ScanFieldOf(d.conversion)) {
+        case ScanField::NotAConversion:
+            return fields; // the call ends here
+        case ScanField::Percent:
+            ++f;
             continue;
-        case 'd':
-        case 'u':
-        case 'o':
-        case 'x':
+        case ScanField::Integer:
             field.kind = Kind::Int;
             break;
-        case 'e':
-        case 'f':
-        case 'g':
-        case 'E':
-        case 'G':
-            field.kind = isLong ? Kind::Double : Kind::Float;
+        case ScanField::Float:
+            field.kind = d.longSize ? Kind::Double : Kind::Float;
             break;
-        case 's':
-        case 'c':
-            field.kind = conversion == 's' ? Kind::Text : Kind::Chars;
-            break;
-        case '[': {
+        case ScanField::Text:
             field.kind = Kind::Text;
-            if (i < f.size() && f[i] == '^')
-                ++i;
-            while (i < f.size() && f[i] != ']')
-                ++i;
-            if (i == f.size())
-                return fields; // an unclosed set ends the call
-            ++i;
+            break;
+        case ScanField::Chars:
+            field.kind = Kind::Chars;
             break;
         }
-        default:
-            return fields; // not a conversion: the call ends here
+        if (d.conversion == '[') {
+            ScanSetMembers set;
+            if (!FindScanSetMembers(f, set))
+                return fields; // an unclosed set ends the call
+            f = set.end;
         }
-        if (suppress)
+        ++f;
+        if (d.suppress)
             continue;
-        field.directive = f.substr(start, i - start);
+        field.directive = std::string(start, f);
         // No text field can take more characters than the input holds, whatever its width.
         if (field.kind == Kind::Text || field.kind == Kind::Chars)
             field.chars.assign(inputLength + 2, '\0');
