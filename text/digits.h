@@ -17,6 +17,13 @@
 #define ORVANE_ALWAYS_INLINE inline
 #endif
 
+// A condition that is rarely true: the code it guards goes off the straight path.
+#if defined(__GNUC__)
+#define ORVANE_UNLIKELY(condition) __builtin_expect(!!(condition), 0)
+#else
+#define ORVANE_UNLIKELY(condition) (condition)
+#endif
+
 // Character tests
 
 // '0' to '9' only; bytes 0x80 to 0xFF are no digits, whatever the locale says.
@@ -58,10 +65,10 @@ constexpr unsigned char FoldCase(unsigned char c) {
 // Short copies and runs
 
 // Copies n bytes, at most kLongest (24 or less), and returns out + n; nothing for an n of 0 or
-// less. Two overlapping loads and stores of one size class (8, 4 or 1 bytes; three of 8 above
-// 16) write the n bytes, so that three classes of length are predicted instead of every length,
-// and every load comes before any store, so source and out may overlap in any way. Plain
-// equivalent: memmove(out, source, n), out + n.
+// less. Two overlapping loads and stores of one size class (8, 4 or 2 bytes; three of 8 above
+// 16; one byte alone) write the n bytes, so that a few classes of length are predicted instead
+// of every length, and every load comes before any store, so source and out may overlap in any
+// way. Plain equivalent: memmove(out, source, n), out + n.
 template <int32_t kLongest> inline char* CopyShort(char* out, const char* source, int32_t n) {
     static_assert(kLongest <= 24, "three stores of 8 bytes reach 24 bytes");
     if (kLongest > 8 && n >= 8) {
@@ -80,12 +87,14 @@ template <int32_t kLongest> inline char* CopyShort(char* out, const char* source
         memcpy(&tail, source + n - 4, 4);
         memcpy(out, &head, 4);
         memcpy(out + n - 4, &tail, 4);
-    } else if (n > 0) {
-        const uint32_t half = static_cast<uint32_t>(n) / 2; // unsigned: no sign to extend
-        const char first = source[0], middle = source[half], last = source[n - 1];
-        out[0] = first;
-        out[half] = middle;
-        out[n - 1] = last;
+    } else if (n >= 2) {
+        uint16_t head, tail;
+        memcpy(&head, source, 2);
+        memcpy(&tail, source + n - 2, 2);
+        memcpy(out, &head, 2);
+        memcpy(out + n - 2, &tail, 2);
+    } else if (n == 1) {
+        *out = *source;
     }
     return out + n;
 }

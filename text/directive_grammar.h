@@ -55,19 +55,24 @@ inline int32_t IncrementFlag(int32_t count) {
 
 } // namespace directive_grammar
 
+// True when c, the character after a '%', is the conversion itself: most directives are a bare
+// conversion character, which one table look-up settles.
+inline bool IsBareConversion(unsigned char c) {
+    return directive_grammar::kStartsDirectiveField.member[c] == 0;
+}
+
 // Parses the directive whose '%' lies just before f into d: flags ('-', '+', ' ', '#', '$' in
 // any order and number), one '0', the width (digits or '*'), the precision ('.', then digits or
 // '*'; none without either), one 'l', and the conversion character, which is stored unjudged
 // (the format's terminator included). Each '*' takes its value from takeStar(), the width's
 // before the precision's, as the arguments come. Returns the position of the conversion
-// character; it is f itself when the directive is a bare conversion character, the usual case,
-// which one table look-up settles.
+// character, which is f itself when IsBareConversion(*f).
 template <typename TakeStar>
 ORVANE_ALWAYS_INLINE const unsigned char*
 ParseFormatDirective(const unsigned char* f, FormatDirective& d, TakeStar&& takeStar) {
     using namespace directive_grammar;
     d = FormatDirective{0, 0, 0, 0, 0, 0, 0, -1, 0, '\0'};
-    if (kStartsDirectiveField.member[*f] != 0) {
+    if (ORVANE_UNLIKELY(!IsBareConversion(*f))) {
         for (;; ++f) {
             switch (*f) {
             case '-':

@@ -48,13 +48,11 @@ ORVANE_ALWAYS_INLINE int32_t FormatEngine(char* buffer, const char* format, va_l
             break;
         ++f;
 
-        FormatDirective d;
-        const unsigned char* conversion =
-            ParseFormatDirective(f, d, [&arguments] { return va_arg(arguments, int32_t); });
         // Most directives are a bare conversion character; the integer conversions then have
         // no fill to work out.
-        const bool bare = conversion == f;
-        f = conversion;
+        const bool bare = IsBareConversion(*f);
+        FormatDirective d;
+        f = ParseFormatDirective(f, d, [&arguments] { return va_arg(arguments, int32_t); });
 
         switch (d.conversion) {
         case '%':
