@@ -120,6 +120,15 @@ inline size_t TextLength(const char* text) {
     return 16 + strlen(text + 16);
 }
 
+// A '-' for a negative value, written without a branch: the sign of random values is no branch
+// to predict. The '-' is always stored and then left behind when the value is not negative, so
+// the caller must write at least one character after it. Plain equivalent: if (negative)
+// *out++ = '-'; return out.
+inline char* WriteMinusIfNegative(char* out, bool negative) {
+    *out = '-';
+    return out + (negative ? 1 : 0);
+}
+
 // Writes count copies of c and returns the position after them (nothing for a count of 0 or
 // less; 64 bits, so that no width or precision overflows it). Fills are mostly short, so those
 // take a few overlapping stores in place of a library call. Plain equivalent: memset(out, c,

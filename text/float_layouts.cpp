@@ -55,10 +55,7 @@ char* WriteExponentField(DecimalDigits* record, int32_t m, int32_t P, char conve
     const int64_t fill = static_cast<int64_t>(directive->width) - length;
     if (!directive->leftJustify)
         out = WriteRun(out, ' ', fill);
-    // A digit always follows, so the '-' may be stored and then left behind; the sign of
-    // random values is no branch to predict.
-    *out = '-';
-    out += negative != 0;
+    out = WriteMinusIfNegative(out, negative != 0); // a digit follows
     *out++ = digits[0];
     if (hasPoint)
         *out++ = point;
@@ -124,10 +121,7 @@ char* LayoutFixed(DecimalDigits* record, double magnitude, char conversion, int3
     const int32_t W = directive->width;
     if (!directive->leftJustify)
         out = WriteRun(out, ' ', W - length);
-    // A digit always follows, so the '-' may be stored and then left behind; the sign of
-    // random values is no branch to predict.
-    *out = '-';
-    out += negative != 0;
+    out = WriteMinusIfNegative(out, negative != 0); // a digit follows
     if (E <= 0) {
         *out++ = '0';
     } else {

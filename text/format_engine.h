@@ -66,10 +66,8 @@ ORVANE_ALWAYS_INLINE int32_t FormatEngine(char* buffer, const char* format, va_l
             uint32_t negativeMask = 0u - (static_cast<uint32_t>(value) >> 31); // all ones if < 0
             uint32_t magnitude = (static_cast<uint32_t>(value) ^ negativeMask) - negativeMask;
             if (bare) {
-                // Width 0 and precision 1: '-' if negative, then at least one digit, which
-                // also overwrites the '-' stored when there is no sign.
-                *out = '-';
-                out += negativeMask & 1;
+                // Width 0 and precision 1: '-' if negative, then at least one digit.
+                out = WriteMinusIfNegative(out, negativeMask & 1);
                 out = WriteBareDecimal(out, magnitude);
                 break;
             }
