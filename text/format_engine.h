@@ -29,6 +29,15 @@ inline int32_t ZeroNeedsDigit(uint32_t value, int32_t precision, int32_t prefixL
     return (value == 0) & (precision > 0) & (precision <= prefixLength);
 }
 
+// Writes the sign character (signLength 1) or nothing (0) without a branch on it: without a
+// sign the byte at out is rewritten unchanged, which keeps a text that is being appended to in
+// place.
+inline char* WriteSign(char* out, uint32_t sign, int32_t signLength) {
+    const uint32_t kept = static_cast<unsigned char>(*out);
+    *out = static_cast<char>(kept ^ ((kept ^ sign) & (0u - static_cast<uint32_t>(signLength))));
+    return out + signLength;
+}
+
 const char kNullText[] = "(null)";
 
 // The engine itself, inlined into both entry points so that lsprintf does not pay for a
@@ -74,15 +83,21 @@ ORVANE_ALWAYS_INLINE int32_t FormatEngine(char* buffer, const char* format, va_l
             uint32_t positiveSign = d.plusSign != 0 ? '+' : d.spaceSign != 0 ? ' ' : '\0';
             uint32_t sign = positiveSign ^ ((positiveSign ^ '-') & negativeMask);
             int32_t signLength = sign != 0 ? 1 : 0;
+            if (d.precision == -1 && d.zeroPad == 0 && d.leftJustify == 0) {
+                // A width alone, the usual padded field ("%5d"): the spaces, the sign and the
+                // digits, zero as "0". This is what the counters below give for precision 1.
+                const int32_t digits = DecimalDigitCount(magnitude | 1);
+                out = WriteRun(out, ' ', static_cast<int64_t>(d.width) - signLength - digits);
+                out = WriteSign(out, sign, signLength);
+                WriteDecimal(out, magnitude, digits);
+                out += digits;
+                break;
+            }
             d.precision = IntegerPrecision(d);
             int32_t length =
                 DecimalDigitCount(magnitude) + ZeroNeedsDigit(magnitude, d.precision, signLength);
             out = PadBeforePrefix(&d, out, signLength, length);
-            // Without a sign the byte is rewritten unchanged, which keeps a text that is being
-            // appended to in place.
-            uint32_t kept = static_cast<unsigned char>(*out);
-            *out = static_cast<char>(kept ^ ((kept ^ sign) & (0u - signLength)));
-            out += signLength;
+            out = WriteSign(out, sign, signLength);
             out = EmitField(&d, out, length, '0',
                             [magnitude, length](char* at) { WriteDecimal(at, magnitude, length); });
             break;
