@@ -12,9 +12,11 @@
  *   OrvaneMaxFreq, OrvaneMessage, OrvaneValue, OrvaneNumericValue: always ORVANE_OK, also for
  *   a missing file, section or key (the default stands in) and for a file that cannot be read.
  * - OrvaneSetValue: ORVANE_OK when the write was stored; otherwise ORVANE_WIN32_STATUS | the
- *   platform's error code, and nothing was written: ORVANE_INVALID_ARGUMENT (a text the file
- *   could not hold as one key line), ORVANE_PATH_NOT_FOUND, ORVANE_ACCESS_DENIED,
- *   ORVANE_FILE_IN_USE, ORVANE_PATH_TOO_LONG, ORVANE_DISK_FULL or another error code.
+ *   platform's error code: ORVANE_INVALID_ARGUMENT (a text the file could not hold as one key
+ *   line), ORVANE_FILE_NOT_FOUND, ORVANE_PATH_NOT_FOUND, ORVANE_ACCESS_DENIED,
+ *   ORVANE_FILE_IN_USE, ORVANE_PATH_TOO_LONG, ORVANE_DISK_FULL or another error code (such as
+ *   0x8007001F for a failed read or write of the disk). The file is then as it was, except
+ *   after a disk error in the middle of a Linux in-place rewrite (see OrvaneSetValue).
  * - ReadOrvaneDirectory: ORVANE_OK, also when the folder is missing or nothing matches; or,
  *   for the shared data folder only, the failure code of the application-data folder query,
  *   passed on unchanged (an HRESULT: 0x80070000 | the Windows error, such as 0x80070005 when
@@ -35,7 +37,7 @@
 #define DEVICE_INFO_H
 
 #ifndef __cplusplus
-#error "device_info.h declares C++ functions (their exported names carry C++ type decoration): include it from C++"
+#error "device_info.h declares C++ functions (decorated exported names): include it from C++"
 #endif
 
 #include <stdint.h>
@@ -56,15 +58,20 @@ typedef uint32_t OrvaneStatus;
 #define ORVANE_OUT_OF_MEMORY 0x8007000Eu
 
 /* Statuses of a refused or failed OrvaneSetValue: ORVANE_WIN32_STATUS | the platform's error
- * code (its HRESULT form), the same on both builds for the same cause. Nothing was written. */
+ * code (its HRESULT form), the same on both builds for the same cause. Nothing was written
+ * (for the one exception, see OrvaneSetValue). */
 #define ORVANE_WIN32_STATUS 0x80070000u
 /* Refused before any file was touched: a null or empty path, a null section, a CR or LF in the
  * section, key or value, or a key that would read as something else (one holding '=', or one
  * that begins with '[' in a line that holds a ']'). */
 #define ORVANE_INVALID_ARGUMENT 0x80070057u
+/* On Linux: the path is a link to a file that does not exist (no file is created through
+ * it). */
+#define ORVANE_FILE_NOT_FOUND 0x80070002u
 /* The folder of the file does not exist (no file is created). */
 #define ORVANE_PATH_NOT_FOUND 0x80070003u
-/* The file may not be written: it is read-only or a folder, or the caller lacks the right. */
+/* The file may not be written: it is read-only or a folder, or the caller lacks the right; on
+ * Linux also a link on the way that neither the caller nor the owner of its folder owns. */
 #define ORVANE_ACCESS_DENIED 0x80070005u
 /* The file is in use: another writer held its lock, or (on Windows) another program kept it
  * open without sharing it, for longer than a write waits (seconds). */
@@ -127,7 +134,11 @@ ORVANE_API OrvaneStatus OrvaneNumericValue(const char* path, const char* section
  * lossless edit of the file: an existing key's line changes, a missing key or section is
  * added, and a missing file is created when its folder exists; every other byte stays. Returns
  * 0 when the write was stored (also when it changed nothing), else one of the statuses of
- * ORVANE_WIN32_STATUS above or another error code in that form: nothing was written then. */
+ * ORVANE_WIN32_STATUS above or another error code in that form: nothing was written then.
+ * One exception: where the Linux build rewrites a file in place (its folder is not writable,
+ * or a replacing file could not keep its owner, access list or links), a disk error in the
+ * middle of the rewrite can leave the file cut after the first changed line; the space is
+ * reserved first, so a full disk does not. */
 ORVANE_API OrvaneStatus OrvaneSetValue(const char* path, const char* section, const char* key,
                                        const char* value);
 
