@@ -127,7 +127,7 @@ TEST(ScaleByPowerOfTen, ZeroExponentReturnsArgumentUnchanged) {
     EXPECT_EQ(Bits(ScaleByPowerOfTen(3.0, -5)), Bits(3.0 * 0.1 * 1e-4));
 }
 
-TEST(Latol, WrapsAndStopsLikeTheDefinition) {
+TEST(Latol, WrapsModulo2To32AndStopsAtTheFirstNonDigit) {
     const struct {
         const char* text;
         int32_t expected;
