@@ -26,6 +26,15 @@ const char kSeparator[] = "\\";
 const char kSeparator[] = "/";
 #endif
 
+// The sweep of every query that the tests of files run: a MaxFreq of range -2^31, the name as a
+// value with the default "fallback", MaxCurrent with the default "1e39", a message of two lines.
+QueryAnswers QueryEverything(const std::string& path) {
+    const QueryArguments arguments{INT32_MIN,    "DeviceInfo", "DeviceName", "fallback",
+                                   "MaxCurrent", "1e39",       "M",          2 * 256};
+    return QueryEverything(path.c_str(), arguments,
+                           [](bool ok, const char* what) { EXPECT_TRUE(ok) << what; });
+}
+
 // The files of the tests, beside a well-formed one.
 struct FileSet {
     TempDir dir;
@@ -104,32 +113,28 @@ FileSet* BadInput::files_ = nullptr;
 
 // A path that names no file: every default.
 TEST_F(BadInput, PathThatNamesNoFileGivesEveryDefault) {
-    std::string name, value;
-    QueryEverything(Files().missing, &name, &value);
-    EXPECT_EQ(name, "Unknown");
-    EXPECT_EQ(value, "fallback");
+    const QueryAnswers answers = QueryEverything(Files().missing);
+    EXPECT_EQ(answers.name, "Unknown");
+    EXPECT_EQ(answers.value, "fallback");
 }
 
 // A folder as the path: every default.
 TEST_F(BadInput, FolderAsThePathGivesEveryDefault) {
-    std::string name, value;
-    QueryEverything(Files().folder, &name, &value);
-    EXPECT_EQ(name, "Unknown");
-    EXPECT_EQ(value, "fallback");
+    const QueryAnswers answers = QueryEverything(Files().folder);
+    EXPECT_EQ(answers.name, "Unknown");
+    EXPECT_EQ(answers.value, "fallback");
 }
 
 // Binary garbage: bounded texts, finite numbers.
 TEST_F(BadInput, BinaryGarbageGivesBoundedTextsAndFiniteNumbers) {
-    std::string name, value;
-    QueryEverything(Files().garbage, &name, &value);
+    QueryEverything(Files().garbage);
 }
 
 // 4 MiB before the section and 100000-character values: found and cut.
 TEST_F(BadInput, HugeFileIsFoundAndItsValuesCut) {
-    std::string name, value;
-    QueryEverything(Files().huge, &name, &value);
-    EXPECT_EQ(name, std::string(127, 'N'));
-    EXPECT_EQ(value, std::string(255, 'N'));
+    const QueryAnswers answers = QueryEverything(Files().huge);
+    EXPECT_EQ(answers.name, std::string(127, 'N'));
+    EXPECT_EQ(answers.value, std::string(255, 'N'));
     float current = 0;
     OrvaneMaxCurrent(Files().huge.c_str(), &current);
     EXPECT_EQ(current, 777777777777777.0f); // the first 15 characters

@@ -1,9 +1,8 @@
-// What several test files share: guarded buffers for the library to write into, the bits of a
-// double, a plain digit writer, and the sweep of every query of one device-information file.
+// What the tests and the fuzz targets share: guarded buffers for the library to write into, the
+// bits of a double, a plain digit writer, and the sweep of every query of one device-information
+// file. Free of any test framework, so that the fuzz targets use it too.
 #ifndef ORVANE_TESTS_SUPPORT_H
 #define ORVANE_TESTS_SUPPORT_H
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
@@ -20,7 +19,7 @@ constexpr unsigned char kGuard = 0xA5;
 // library writes; the tests ask which bytes it left alone.
 class Guarded {
 public:
-    static constexpr size_t kGuardBytes = 32;
+    static constexpr size_t kGuardBytes = 64;
 
     explicit Guarded(size_t size, unsigned char fill = kGuard)
         : bytes_(size + kGuardBytes, fill), size_(size), fill_(fill) {}
@@ -45,6 +44,8 @@ public:
     bool GuardIntact() const { return UntouchedFrom(size_); }
     // Nothing written after the text's terminator.
     bool UntouchedAfterText() const { return UntouchedFrom(Text().size() + 1); }
+    // The text and its terminator within the `size` bytes, and nothing written beyond.
+    bool WithinContract() const { return Text().size() < size_ && GuardIntact(); }
 
 private:
     std::vector<unsigned char> bytes_;
@@ -68,40 +69,59 @@ inline std::string Digits(uint32_t v, uint32_t base, const char* letters) {
     return text;
 }
 
-// Every query of one file: all statuses 0, every buffer within its contract (a message of
-// two lines), numbers finite. Gives the name and the "DeviceName" read as a value (with the
-// default "fallback").
-inline void QueryEverything(const std::string& path, std::string* name, std::string* value) {
-    const char* p = path.c_str();
-    Guarded nameBuffer(128 + 64);
-    EXPECT_EQ(OrvaneDeviceName(p, nameBuffer.Data()), ORVANE_OK);
-    EXPECT_TRUE(nameBuffer.UntouchedFrom(128));
-    *name = nameBuffer.Text();
-    EXPECT_LE(name->size(), 127u);
+// What a sweep of every query asks for beside the path.
+struct QueryArguments {
+    int32_t range;        // of OrvaneMaxFreq
+    const char* section;  // of OrvaneValue and OrvaneNumericValue
+    const char* valueKey; // of OrvaneValue, and its default text
+    const char* valueFallback;
+    const char* numberKey; // of OrvaneNumericValue, and its default text
+    const char* numberFallback;
+    const char* message; // the name for OrvaneMessage
+    size_t messageRoom;  // what the message's buffer holds by the contract
+};
+
+// The texts that a sweep read.
+struct QueryAnswers {
+    std::string name, value, message;
+};
+
+// Every query of one file, each finding handed to check(ok, what): every status 0, every
+// text and its terminator within what its buffer holds by the contract and nothing written
+// beyond, every number finite. Check is a test framework's assertion or a fuzz target's abort.
+template <typename Check>
+QueryAnswers QueryEverything(const char* path, const QueryArguments& q, Check check) {
+    QueryAnswers answers;
+    Guarded name(128);
+    check(OrvaneDeviceName(path, name.Data()) == ORVANE_OK, "OrvaneDeviceName status");
+    check(name.WithinContract(), "OrvaneDeviceName within 128 bytes");
+    answers.name = name.Text();
 
     int32_t n = 0;
-    EXPECT_EQ(OrvaneType(p, &n), ORVANE_OK);
-    EXPECT_EQ(OrvaneNumberIRanges(p, &n), ORVANE_OK);
+    check(OrvaneType(path, &n) == ORVANE_OK, "OrvaneType status");
+    check(OrvaneNumberIRanges(path, &n) == ORVANE_OK, "OrvaneNumberIRanges status");
     float x = 0;
-    EXPECT_EQ(OrvaneMaxCurrent(p, &x), ORVANE_OK);
-    EXPECT_TRUE(std::isfinite(x));
-    EXPECT_EQ(OrvaneMaxVoltage(p, &x), ORVANE_OK);
-    EXPECT_TRUE(std::isfinite(x));
-    EXPECT_EQ(OrvaneMaxFreq(p, INT32_MIN, &x), ORVANE_OK);
-    EXPECT_TRUE(std::isfinite(x));
-    EXPECT_EQ(OrvaneNumericValue(p, "DeviceInfo", "MaxCurrent", "1e39", &x), ORVANE_OK);
-    EXPECT_TRUE(std::isfinite(x));
+    check(OrvaneMaxCurrent(path, &x) == ORVANE_OK, "OrvaneMaxCurrent status");
+    check(std::isfinite(x), "OrvaneMaxCurrent finite");
+    check(OrvaneMaxVoltage(path, &x) == ORVANE_OK, "OrvaneMaxVoltage status");
+    check(std::isfinite(x), "OrvaneMaxVoltage finite");
+    check(OrvaneMaxFreq(path, q.range, &x) == ORVANE_OK, "OrvaneMaxFreq status");
+    check(std::isfinite(x), "OrvaneMaxFreq finite");
+    check(OrvaneNumericValue(path, q.section, q.numberKey, q.numberFallback, &x) == ORVANE_OK,
+          "OrvaneNumericValue status");
+    check(std::isfinite(x), "OrvaneNumericValue finite");
 
-    Guarded valueBuffer(256 + 64);
-    EXPECT_EQ(OrvaneValue(p, "DeviceInfo", "DeviceName", "fallback", valueBuffer.Data()),
-              ORVANE_OK);
-    EXPECT_TRUE(valueBuffer.UntouchedFrom(256));
-    *value = valueBuffer.Text();
-    EXPECT_LE(value->size(), 255u);
+    Guarded value(256);
+    check(OrvaneValue(path, q.section, q.valueKey, q.valueFallback, value.Data()) == ORVANE_OK,
+          "OrvaneValue status");
+    check(value.WithinContract(), "OrvaneValue within 256 bytes");
+    answers.value = value.Text();
 
-    Guarded message(2 * 256 + 64);
-    EXPECT_EQ(OrvaneMessage(p, "M", message.Data()), ORVANE_OK);
-    EXPECT_TRUE(message.UntouchedFrom(2 * 256));
+    Guarded message(q.messageRoom);
+    check(OrvaneMessage(path, q.message, message.Data()) == ORVANE_OK, "OrvaneMessage status");
+    check(message.WithinContract(), "OrvaneMessage within its room");
+    answers.message = message.Text();
+    return answers;
 }
 
 #endif

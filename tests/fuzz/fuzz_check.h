@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+// The guard byte and the guarded buffers of the tests, around the caller's buffers: any write
+// the contract does not allow changes one.
+#include "tests/support.h"
+
 #define FUZZ_CHECK(condition)                                                                      \
     do {                                                                                           \
         if (!(condition)) {                                                                        \
@@ -15,7 +19,12 @@
         }                                                                                          \
     } while (0)
 
-// Guard bytes around the caller's buffers: any write the contract does not allow changes one.
-constexpr unsigned char kGuard = 0xA5;
+// The same for a finding named by its text, as the shared checks of tests/support.h hand them.
+inline void FuzzCheck(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "broken invariant: %s\n", what);
+        std::abort();
+    }
+}
 
 #endif

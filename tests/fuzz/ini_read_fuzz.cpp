@@ -24,6 +24,7 @@
 #include "device_info/device_info.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/fuzz_folder.h"
+#include "tests/support.h"
 #include "platform/platform.h"
 
 namespace {
@@ -41,24 +42,6 @@ const std::string kDefaults[] = {"", "7.5", "abc", "\"q\"", "1e39", std::string(
 
 template <typename T, size_t N> const T& Pick(FuzzedDataProvider& fdp, const T (&list)[N]) {
     return list[fdp.ConsumeIntegralInRange<size_t>(0, N - 1)];
-}
-
-// A buffer of `room` bytes, the contract's, followed by guard bytes.
-struct Guarded {
-    explicit Guarded(size_t room) : room(room), block(room + 32, kGuard) {}
-    char* data() { return reinterpret_cast<char*>(block.data()); }
-    void Check() const {
-        FUZZ_CHECK(std::memchr(block.data(), '\0', room) != nullptr);
-        for (size_t i = room; i < block.size(); ++i)
-            FUZZ_CHECK(block[i] == kGuard);
-    }
-    size_t room;
-    std::vector<unsigned char> block;
-};
-
-void CheckNumber(OrvaneStatus status, float value) {
-    FUZZ_CHECK(status == 0);
-    FUZZ_CHECK(std::isfinite(value));
 }
 
 // The file lies in the shared data folder, under the application-data folder that the
@@ -92,59 +75,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzFolder::Write(path, bytes);
     const char* p = path.c_str();
 
-    {
-        Guarded name(128);
-        FUZZ_CHECK(OrvaneDeviceName(p, name.data()) == 0);
-        name.Check();
+    // The checks of every query; the message's room, count * 256 bytes, follows from the file.
+    int32_t count = 0;
+    if (message.size() <= ORVANE_MESSAGE_NAME_MAX) {
+        const std::string countKey = message + "StringCount";
+        count =
+            static_cast<int32_t>(GetPrivateProfileIntA("DeviceStrings", countKey.c_str(), 0, p));
+        count = std::min(std::max(count, 0), ORVANE_MESSAGE_MAX_LINES);
     }
-    int32_t n = 0;
-    FUZZ_CHECK(OrvaneType(p, &n) == 0);
-    FUZZ_CHECK(OrvaneNumberIRanges(p, &n) == 0);
+    const size_t room = std::max<size_t>(static_cast<size_t>(count) * 256, 1);
+    const char* const text = fallback.c_str();
+    const QueryArguments arguments{range, section, key, text, key, text, message.c_str(), room};
+    const QueryAnswers answers = QueryEverything(p, arguments, FuzzCheck);
     float x = 0;
-    CheckNumber(OrvaneMaxCurrent(p, &x), x);
-    CheckNumber(OrvaneMaxVoltage(p, &x), x);
-    CheckNumber(OrvaneMaxFreq(p, range, &x), x);
-    CheckNumber(OrvaneMaxFreq(p, 1, &x), x);
-    CheckNumber(OrvaneNumericValue(p, section, key, fallback.c_str(), &x), x);
+    FUZZ_CHECK(OrvaneMaxFreq(p, 1, &x) == 0);
+    FUZZ_CHECK(std::isfinite(x));
     {
-        Guarded value(256);
-        FUZZ_CHECK(OrvaneValue(p, section, key, fallback.c_str(), value.data()) == 0);
-        value.Check();
+        const size_t length = answers.message.size();
+        const auto breaks = std::count(answers.message.begin(), answers.message.end(), '\n');
+        FUZZ_CHECK(count == 0 ? length == 0 : breaks == count - 1);
     }
     for (const char* listed : {static_cast<const char*>(nullptr), section}) {
         Guarded list(capacity);
         const DWORD length =
-            GetPrivateProfileStringA(listed, nullptr, fallback.c_str(), list.data(), capacity, p);
-        list.Check();
-        FUZZ_CHECK(length < capacity && list.data()[length] == '\0');
-    }
-    {
-        int32_t count = 0;
-        if (message.size() <= ORVANE_MESSAGE_NAME_MAX) {
-            const std::string count_key = message + "StringCount";
-            count = static_cast<int32_t>(
-                GetPrivateProfileIntA("DeviceStrings", count_key.c_str(), 0, p));
-            count = std::min(std::max(count, 0), ORVANE_MESSAGE_MAX_LINES);
-        }
-        Guarded text(std::max<size_t>(static_cast<size_t>(count) * 256, 1));
-        FUZZ_CHECK(OrvaneMessage(p, message.c_str(), text.data()) == 0);
-        text.Check();
-        const size_t length = std::strlen(text.data());
-        const auto breaks = std::count(text.data(), text.data() + length, '\n');
-        FUZZ_CHECK(count == 0 ? length == 0 : breaks == count - 1);
+            GetPrivateProfileStringA(listed, nullptr, fallback.c_str(), list.Data(), capacity, p);
+        FUZZ_CHECK(list.WithinContract());
+        FUZZ_CHECK(length < capacity && list.Data()[length] == '\0');
     }
     {
         // The lookup finds the file by the identifier it reads, and by no other.
         const int32_t id =
             static_cast<int32_t>(GetPrivateProfileIntA("DeviceInfo", "DeviceID", -1, p));
         Guarded found(261);
-        FUZZ_CHECK(OrvanePath(id, found.data()) == ORVANE_OK);
-        found.Check();
-        FUZZ_CHECK(found.data() == shared.listed);
+        FUZZ_CHECK(OrvanePath(id, found.Data()) == ORVANE_OK);
+        FUZZ_CHECK(found.WithinContract());
+        FUZZ_CHECK(found.Text() == shared.listed);
         Guarded other(261);
-        FUZZ_CHECK(OrvanePath(id ^ 1, other.data()) == ORVANE_NOT_FOUND);
-        for (unsigned char b : other.block)
-            FUZZ_CHECK(b == kGuard);
+        FUZZ_CHECK(OrvanePath(id ^ 1, other.Data()) == ORVANE_NOT_FOUND);
+        FUZZ_CHECK(other.UntouchedFrom(0));
     }
     FUZZ_CHECK(FuzzFolder::Read(path) == bytes);
     return 0;

@@ -16,12 +16,6 @@
 
 namespace {
 
-uint64_t Bits(double x) {
-    uint64_t b;
-    std::memcpy(&b, &x, sizeof b);
-    return b;
-}
-
 // A zero-terminated copy in a block of its own size; a zero byte in the data ends the text.
 std::unique_ptr<char[]> Text(const uint8_t* data, size_t size, const char* prefix = "") {
     const size_t p = std::strlen(prefix);
