@@ -330,6 +330,24 @@ std::string with_id(int id) {
     return "[DeviceInfo]\nDeviceName=Unit\nDeviceID=" + std::to_string(id) + "\n";
 }
 
+// A Linux name that holds '\\' would read as a path to a file elsewhere: it is not listed, so
+// the lookup never hands out such a path.
+TEST_F(SharedFolder, NamesThatReadAsPathsAreNotListed) {
+    root_.write("elsewhere.ini", with_id(9));
+    std::filesystem::create_directory(files_ / "NRX7070 QX0");
+    device("NRX7070 QX0\\..\\..\\..\\elsewhere.ini", "");
+    device("NRX7070 QX1.ini", with_id(1));
+    ListBlock block(4, ORVANE_PATH_CAPACITY);
+    int32_t count = 4;
+    EXPECT_EQ(ReadOrvaneDirectory("", "", block.list(), block.stride(), &count), ORVANE_OK);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(block.entry(0), listed("NRX7070 QX0"));
+    EXPECT_EQ(block.entry(1), listed("NRX7070 QX1.ini"));
+    char path[ORVANE_PATH_CAPACITY] = "untouched";
+    EXPECT_EQ(OrvanePath(9, path), ORVANE_NOT_FOUND);
+    EXPECT_STREQ(path, "untouched");
+}
+
 TEST_F(SharedFolder, DefaultsListTheDeviceFilesOfTheSharedFolder) {
     device("NRX7070 QX2.ini", with_id(2));
     device("NRX7070 QX1.ini", with_id(1));
