@@ -213,7 +213,7 @@ constexpr int32_t kTextDefaultWidth = 65535;
 // Parses the directive whose '%' lies just before f into d: '*', width digits, '$', 'l' or 'h',
 // and the conversion character, each only in this place ("%5*d" has the conversion '*'); the
 // conversion is stored unjudged. Returns the position of the conversion character.
-ORVANE_ALWAYS_INLINE const char* ParseScanDirective(const char* f, ScanDirective& d) {
+inline const char* ParseScanDirective(const char* f, ScanDirective& d) {
     // Most directives are a bare conversion. Every other element ('*', '$', the digits) sorts
     // below '9' or is 'l' or 'h', so one test settles them without the chain of dependent
     // loads that the full parse costs.
