@@ -10,7 +10,7 @@
 //   character other than a dot; at a dot (or the end) a run of '>' matches nothing, and the
 //   dot is taken when the run ends the pattern. '"' matches a dot, or nothing at the end.
 //   Any other character matches itself, a-z and A-Z alike. The name ".." matches as ".".
-// So "*." finds the names without a dot inside them (and "." and ".."), "?" finds the names
+// So "*." finds the names that hold no dot (and "." and ".."), "?" finds the names
 // of one character, "*.*" finds every name.
 #ifndef ORVANE_WILDCARD_PATTERN_H
 #define ORVANE_WILDCARD_PATTERN_H
