@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <fcntl.h>
 #include <signal.h>
 #include <filesystem>
@@ -384,8 +385,11 @@ TEST(ProfileWriteAccess, SwappingALinkInDoesNotSteerTheWrite) {
             renameat2(AT_FDCWD, bait.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE);
         }
     }
+    // 400 writes, and on until one of them lands: a swapper that the scheduler holds while the
+    // link stands in the file's place makes every write in that time refuse the link.
     int written = 0;
-    for (int i = 0; i < 400; ++i)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int i = 0; i < 400 || (written == 0 && std::chrono::steady_clock::now() < deadline); ++i)
         written += Write(path, "S", "A", std::to_string(i).c_str()) ? 1 : 0;
     kill(swapper, SIGKILL);
     waitpid(swapper, nullptr, 0);

@@ -10,14 +10,26 @@
 #include <string>
 #include <system_error>
 
+#if defined(_WIN32)
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
 class TempDir {
 public:
+    // The name holds the process and a serial, and the folder must be new: test processes run
+    // in parallel, and one that took another's folder would remove it under the other's feet.
     TempDir() {
         static std::atomic<unsigned> serial{0};
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        path_ = std::filesystem::temp_directory_path() /
-                ("orvane-test-" + std::to_string(stamp) + "-" + std::to_string(serial++));
-        std::filesystem::create_directories(path_);
+        const std::string base = "orvane-test-" + std::to_string(ProcessId()) + "-";
+        for (;;) {
+            const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+            path_ = std::filesystem::temp_directory_path() /
+                    (base + std::to_string(stamp) + "-" + std::to_string(serial++));
+            if (std::filesystem::create_directory(path_))
+                break;
+        }
     }
     ~TempDir() {
         std::error_code ignored;
@@ -45,6 +57,14 @@ public:
     }
 
 private:
+    static long ProcessId() {
+#if defined(_WIN32)
+        return static_cast<long>(_getpid());
+#else
+        return static_cast<long>(getpid());
+#endif
+    }
+
     std::filesystem::path path_;
 };
 
