@@ -188,4 +188,44 @@ TEST(RoundAtPlace, HalfUnitOfEachPlace) {
     EXPECT_EQ(ToBits(RoundAtPlace(-0.0, 3)), ToBits(-0.0));
 }
 
+// The table behind OneDigitPointPosition against the steps it stands for: the ends of every
+// binade, each entry's point of change and the double below it, and random doubles of every
+// binade around the table's range.
+int32_t PointPositionBySteps(double x) {
+    DecimalDigits record{};
+    record.pointPosition = 1;
+    const double normalised = NormaliseDecimal(&record, x);
+    return record.pointPosition + (RoundAtPlace(normalised, 0) >= 10.0);
+}
+
+void ExpectSamePointPosition(double x) {
+    int32_t position = 0;
+    const bool tabled = OneDigitPointPosition(x, &position);
+    ASSERT_EQ(tabled, x >= std::ldexp(1.0, -15) && x < std::ldexp(1.0, 57)) << std::hexfloat << x;
+    if (tabled) {
+        ASSERT_EQ(position, PointPositionBySteps(x)) << std::hexfloat << x;
+    }
+}
+
+TEST(OneDigitPointPosition, MatchesTheSteps) {
+    for (int b = -17; b <= 58; ++b) {
+        const double low = std::ldexp(1.0, b), high = std::ldexp(1.0, b + 1);
+        for (double x : {low, std::nextafter(low, high), std::nextafter(high, low)})
+            ExpectSamePointPosition(x);
+    }
+    for (const auto& binade : decimal_steps::kBinadePointPositions) {
+        if (binade.next != HUGE_VAL) {
+            ExpectSamePointPosition(binade.next);
+            ExpectSamePointPosition(std::nextafter(binade.next, 0.0));
+        }
+    }
+    for (double x : {0.0, DBL_TRUE_MIN, DBL_MIN, 0.000095, 0.0000949, 950000.0, 949999.0, 9.5})
+        ExpectSamePointPosition(x);
+    std::mt19937_64 rng(17);
+    for (int i = 0; i < 1000000; ++i) {
+        const uint64_t exponent = 1023 - 17 + rng() % 76;
+        ExpectSamePointPosition(FromBits(exponent << 52 | (rng() & ((uint64_t{1} << 52) - 1))));
+    }
+}
+
 } // namespace

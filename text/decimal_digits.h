@@ -37,6 +37,11 @@ inline int32_t ExponentDigitsOfNormalised(DecimalDigits* record, double x, int32
 // The digits of x rounded to `places` decimal places; returns the digit count.
 inline int32_t PrepareFixedDigits(DecimalDigits* record, double x, int32_t places);
 
+// The point position of x rounded to one significant digit, the pointPosition that
+// PrepareExponentDigits(record, x, 1) leaves, without its normalisation: true and *position
+// set for an x from 2^-15 up to below 2^57; false for every other x (zero included).
+inline bool OneDigitPointPosition(double x, int32_t* position);
+
 // The steps.
 
 namespace decimal_steps {
@@ -311,6 +316,106 @@ inline int32_t PrepareFixedDigits(DecimalDigits* record, double x, int32_t place
     if (count > kMaxDigitCharacters)
         count = kMaxDigitCharacters;
     return GenerateDigits(record, x, static_cast<int32_t>(count));
+}
+
+namespace decimal_steps {
+
+// For each binade [2^b, 2^(b+1)) from b = -15 to 56: the one-digit point position at its start,
+// and the least x of the binade where that position is one more (HUGE_VAL when it stays). The
+// position never falls as x grows and goes up at most once in a binade (a binade spans less
+// than a decade); the entries were found by bisection over the doubles with the steps
+// themselves, and the tests check each of them against those steps.
+struct BinadePointPositions {
+    int32_t start;
+    double next;
+};
+inline constexpr BinadePointPositions kBinadePointPositions[72] = {
+    {-4, HUGE_VAL},              // 2^-15
+    {-4, 0x1.8e757928e0c9dp-14}, // 2^-14
+    {-3, HUGE_VAL},              // 2^-13
+    {-3, HUGE_VAL},              // 2^-12
+    {-3, 0x1.f212d77318fc5p-11}, // 2^-11
+    {-2, HUGE_VAL},              // 2^-10
+    {-2, HUGE_VAL},              // 2^-9
+    {-2, HUGE_VAL},              // 2^-8
+    {-2, 0x1.374bc6a7ef9dbp-7},  // 2^-7
+    {-1, HUGE_VAL},              // 2^-6
+    {-1, HUGE_VAL},              // 2^-5
+    {-1, 0x1.851eb851eb852p-4},  // 2^-4
+    {0, HUGE_VAL},               // 2^-3
+    {0, HUGE_VAL},               // 2^-2
+    {0, 0x1.e666666666666p-1},   // 2^-1
+    {1, HUGE_VAL},               // 2^0
+    {1, HUGE_VAL},               // 2^1
+    {1, HUGE_VAL},               // 2^2
+    {1, 0x1.3p+3},               // 2^3
+    {2, HUGE_VAL},               // 2^4
+    {2, HUGE_VAL},               // 2^5
+    {2, 0x1.7cp+6},              // 2^6
+    {3, HUGE_VAL},               // 2^7
+    {3, HUGE_VAL},               // 2^8
+    {3, 0x1.dbp+9},              // 2^9
+    {4, HUGE_VAL},               // 2^10
+    {4, HUGE_VAL},               // 2^11
+    {4, HUGE_VAL},               // 2^12
+    {4, 0x1.28ep+13},            // 2^13
+    {5, HUGE_VAL},               // 2^14
+    {5, HUGE_VAL},               // 2^15
+    {5, 0x1.7318p+16},           // 2^16
+    {6, HUGE_VAL},               // 2^17
+    {6, HUGE_VAL},               // 2^18
+    {6, 0x1.cfddfffffffffp+19},  // 2^19
+    {7, HUGE_VAL},               // 2^20
+    {7, HUGE_VAL},               // 2^21
+    {7, HUGE_VAL},               // 2^22
+    {7, 0x1.21eacp+23},          // 2^23
+    {8, HUGE_VAL},               // 2^24
+    {8, HUGE_VAL},               // 2^25
+    {8, 0x1.6a657p+26},          // 2^26
+    {9, HUGE_VAL},               // 2^27
+    {9, HUGE_VAL},               // 2^28
+    {9, 0x1.c4feccp+29},         // 2^29
+    {10, HUGE_VAL},              // 2^30
+    {10, HUGE_VAL},              // 2^31
+    {10, HUGE_VAL},              // 2^32
+    {10, 0x1.1b1f3f8p+33},       // 2^33
+    {11, HUGE_VAL},              // 2^34
+    {11, HUGE_VAL},              // 2^35
+    {11, 0x1.61e70f6p+36},       // 2^36
+    {12, HUGE_VAL},              // 2^37
+    {12, HUGE_VAL},              // 2^38
+    {12, 0x1.ba60d338p+39},      // 2^39
+    {13, HUGE_VAL},              // 2^40
+    {13, HUGE_VAL},              // 2^41
+    {13, HUGE_VAL},              // 2^42
+    {13, 0x1.147c8403p+43},      // 2^43
+    {14, HUGE_VAL},              // 2^44
+    {14, HUGE_VAL},              // 2^45
+    {14, 0x1.599ba503bffffp+46}, // 2^46
+    {15, HUGE_VAL},              // 2^47
+    {15, HUGE_VAL},              // 2^48
+    {15, 0x1.b0028e44bp+49},     // 2^49
+    {16, HUGE_VAL},              // 2^50
+    {16, HUGE_VAL},              // 2^51
+    {16, HUGE_VAL},              // 2^52
+    {16, 0x1.0e0198eaeep+53},    // 2^53
+    {17, HUGE_VAL},              // 2^54
+    {17, HUGE_VAL},              // 2^55
+    {17, 0x1.5181ff25a98p+56},   // 2^56
+};
+
+} // namespace decimal_steps
+
+inline bool OneDigitPointPosition(double x, int32_t* position) {
+    using namespace decimal_steps;
+    // Plain equivalent: pointPosition 1, then NormaliseDecimal(record, x), then one more when
+    // RoundAtPlace(normalised, 0) reaches 10.
+    const int32_t b = BinaryExponent(x);
+    if (b < -15 || b > 56)
+        return false;
+    const BinadePointPositions& binade = kBinadePointPositions[b + 15];
+    *position = binade.start + (x >= binade.next);
+    return true;
 }
 
 #endif

@@ -159,21 +159,30 @@ char* LayoutGeneral(DecimalDigits* record, double magnitude, char conversion, in
         return LayoutNonFinite(magnitude, conversion, negative, directive, out);
     // A negative '*' precision chooses and lays out as precision 0.
     int32_t P = directive->precision < 0 ? 0 : directive->precision;
-    // The choice prepares one digit; its first normalisation is the same as that of the
-    // exponent form's preparation, so it is done once. The digit itself is never read.
     record->belowZero = magnitude < 0;
     if (magnitude < 0)
         magnitude = -magnitude;
-    record->pointPosition = 1;
-    const double normalised = NormaliseDecimal(record, magnitude);
-    const int32_t shift = record->pointPosition;
-    const double rounded = RoundAtPlace(normalised, 0);
-    const int32_t E1 = shift + (rounded >= 10.0);
+    // The choice looks at the value rounded to one significant digit. For the usual magnitudes
+    // its point position comes from a table, and the fixed form then normalises only once, for
+    // its own rounding. Otherwise the choice prepares the one digit, whose first normalisation
+    // is the same as that of the exponent form's preparation, so it is done once.
+    int32_t E1;
+    bool normalised = false;
+    double value = magnitude;
+    if (!OneDigitPointPosition(magnitude, &E1)) {
+        record->pointPosition = 1;
+        value = NormaliseDecimal(record, magnitude);
+        E1 = record->pointPosition + (RoundAtPlace(value, 0) >= 10.0);
+        normalised = true;
+    }
     if (E1 <= -4 || E1 > P) {
         directive->precision = P - 1;
         const int32_t Pe = ExponentPrecision(directive);
-        record->pointPosition = shift;
-        const int32_t m = ExponentDigitsOfNormalised(record, normalised, ExponentDigitCount(Pe));
+        if (!normalised) {
+            record->pointPosition = 1;
+            value = NormaliseDecimal(record, magnitude);
+        }
+        const int32_t m = ExponentDigitsOfNormalised(record, value, ExponentDigitCount(Pe));
         return WriteExponentField(record, m, Pe, conversion, negative, directive, out);
     }
     if (E1 > 0)
