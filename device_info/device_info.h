@@ -149,10 +149,10 @@ ORVANE_API OrvaneStatus OrvaneSetValue(const char* path, const char* section, co
  * shared data folder: the common application-data folder, then the host's GszDefProfileDir,
  * then "Orvane\". pattern: used verbatim with the platform's wildcards ('*', '?', which also
  * matches nothing before a dot or at the end, and the DOS wildcards '<', '>' and '"', on
- * Linux too); the empty text (or NULL) selects "NRX7070 QX*". Entry i of the list begins i * stride bytes after *list (read
- * for every entry, never changed) and receives the folder followed by the matched name and a
- * terminator; nothing else of the list is written. count: on entry the capacity, on return the
- * number of entries filled.
+ * Linux too); the empty text (or NULL) selects "NRX7070 QX*". Entry i of the list begins i * stride
+ * bytes after *list (read for every entry, never changed) and receives the folder followed by the
+ * matched name and a terminator; nothing else of the list is written. count: on entry the capacity,
+ * on return the number of entries filled.
  *
  * Returns 0, also when the folder is missing or nothing matches (count 0), or the failure code
  * of the common application-data folder query, passed on unchanged with count and the list

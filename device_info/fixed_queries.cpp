@@ -23,20 +23,20 @@ OrvaneStatus OrvaneNumberIRanges(const char* path, int32_t* count) {
 }
 
 OrvaneStatus OrvaneMaxCurrent(const char* path, float* current) {
-    *current = read_number(path, kDeviceInfo, "MaxCurrent", "0.0");
+    *current = ReadNumber(path, kDeviceInfo, "MaxCurrent", "0.0");
     return ORVANE_OK;
 }
 
 OrvaneStatus OrvaneMaxVoltage(const char* path, float* voltage) {
-    *voltage = read_number(path, kDeviceInfo, "MaxVoltage", "0.0");
+    *voltage = ReadNumber(path, kDeviceInfo, "MaxVoltage", "0.0");
     return ORVANE_OK;
 }
 
 OrvaneStatus OrvaneMaxFreq(const char* path, int32_t range, float* frequency) {
     // "IRange-2147483648" is the longest section name, well within the buffer.
     char section[128];
-    compose_append_int(section, compose_append(section, 0, sizeof section, "IRange"),
-                       sizeof section, range);
-    *frequency = read_number(path, section, "RangeMaxFreq", "0.0");
+    ComposeAppendInt(section, ComposeAppend(section, 0, sizeof section, "IRange"), sizeof section,
+                     range);
+    *frequency = ReadNumber(path, section, "RangeMaxFreq", "0.0");
     return ORVANE_OK;
 }

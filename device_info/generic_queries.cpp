@@ -12,7 +12,7 @@ OrvaneStatus OrvaneValue(const char* path, const char* section, const char* key,
 
 OrvaneStatus OrvaneNumericValue(const char* path, const char* section, const char* key,
                                 const char* defaultText, float* value) {
-    *value = read_number(path, section, key, defaultText);
+    *value = ReadNumber(path, section, key, defaultText);
     return ORVANE_OK;
 }
 

@@ -10,8 +10,8 @@ OrvaneStatus OrvaneMessage(const char* path, const char* name, char* text) {
 
     text[0] = '\0';
     // A name that leaves no room for "StringCount" in the key buffer names no message.
-    const int32_t name_length = compose_append(key, 0, kKeyCapacity, name);
-    if (name_length < 0 || compose_append(key, name_length, kKeyCapacity, "StringCount") < 0)
+    const int32_t nameLength = ComposeAppend(key, 0, kKeyCapacity, name);
+    if (nameLength < 0 || ComposeAppend(key, nameLength, kKeyCapacity, "StringCount") < 0)
         return ORVANE_OK;
 
     int32_t count = static_cast<int32_t>(GetPrivateProfileIntA("DeviceStrings", key, 0, path));
@@ -23,8 +23,8 @@ OrvaneStatus OrvaneMessage(const char* path, const char* name, char* text) {
     char* out = text;
     for (int32_t i = 0; i < count; ++i) {
         // Line keys are shorter than the count key for indexes below 100000.
-        compose_append_int(key, compose_append(key, name_length, kKeyCapacity, "String"),
-                           kKeyCapacity, i);
+        ComposeAppendInt(key, ComposeAppend(key, nameLength, kKeyCapacity, "String"), kKeyCapacity,
+                         i);
         if (i > 0)
             *out++ = '\n';
         GetPrivateProfileStringA("DeviceStrings", key, "", out, kLineCapacity, path);

@@ -6,8 +6,8 @@
 #include "platform/platform.h"
 
 // At most 15 characters of the value are converted ('.' as the point) and narrowed to float.
-inline float read_number(const char* path, const char* section, const char* key,
-                         const char* defaultText) {
+inline float ReadNumber(const char* path, const char* section, const char* key,
+                        const char* defaultText) {
     char text[16];
     GetPrivateProfileStringA(section, key, defaultText, text, sizeof text, path);
     return static_cast<float>(latof(text, 1));
