@@ -68,8 +68,10 @@ constexpr unsigned char FoldCase(unsigned char c) {
 // less. Two overlapping loads and stores of one size class (8, 4 or 2 bytes; three of 8 above
 // 16; one byte alone) write the n bytes, so that a few classes of length are predicted instead
 // of every length, and every load comes before any store, so source and out may overlap in any
-// way. Plain equivalent: memmove(out, source, n), out + n.
-template <int32_t kLongest> inline char* CopyShort(char* out, const char* source, int32_t n) {
+// way. The length keeps the caller's type (a size_t needs no sign extension in the addresses).
+// Plain equivalent: memmove(out, source, n), out + n.
+template <int32_t kLongest, typename Length>
+inline char* CopyShort(char* out, const char* source, Length n) {
     static_assert(kLongest <= 24, "three stores of 8 bytes reach 24 bytes");
     if (kLongest > 8 && n >= 8) {
         uint64_t head, middle, tail;
@@ -108,7 +110,7 @@ inline void MoveText(char* out, const char* text, size_t n) {
     if (n >= 16)
         memmove(out, text, n);
     else
-        CopyShort<15>(out, text, static_cast<int32_t>(n));
+        CopyShort<15>(out, text, n);
 }
 
 // The length of a text: short ones by a plain scan, longer ones by the C library's strlen,
