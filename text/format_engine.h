@@ -88,7 +88,9 @@ ORVANE_ALWAYS_INLINE int32_t FormatEngine(char* buffer, const char* format, va_l
                 // digits, zero as "0". This is what the counters below give for precision 1.
                 const int32_t digits = DecimalDigitCount(magnitude | 1);
                 out = WriteRun(out, ' ', static_cast<int64_t>(d.width) - signLength - digits);
-                out = WriteSign(out, sign, signLength);
+                // A digit always follows, so the sign may be stored and then left behind.
+                *out = static_cast<char>(sign);
+                out += signLength;
                 WriteDecimal(out, magnitude, digits);
                 out += digits;
                 break;
