@@ -29,17 +29,15 @@ struct NoLimit {
     static constexpr bool Spent() { return false; }
 };
 
-// The width of a formatted-input field, above 0 on entry; 64 bits, so it never wraps.
+// The width of a formatted-input field, above 0 on entry. A field's width is at most 2^32 - 1
+// characters, so 32 bits hold it, also on 32-bit targets, where wider counters cost two
+// registers each.
 struct WidthBudget {
-    int64_t left;
+    uint32_t left;
 
-    // Counts of characters are pointer-sized, so a run costs 32-bit arithmetic on 32-bit
-    // targets, where only the budget itself is 64 bits.
-    size_t Cap(size_t wanted) const {
-        return left < static_cast<int64_t>(wanted) ? static_cast<size_t>(left) : wanted;
-    }
-    bool Allows(size_t taken) const { return static_cast<int64_t>(taken) < left; }
-    void Spend(size_t taken) { left -= static_cast<int64_t>(taken); }
+    size_t Cap(size_t wanted) const { return left < wanted ? left : wanted; }
+    bool Allows(size_t taken) const { return taken < left; }
+    void Spend(size_t taken) { left -= static_cast<uint32_t>(taken); }
     bool Take() { return --left != 0; }
     bool Spent() const { return left == 0; }
 };

@@ -47,9 +47,9 @@ ORVANE_ALWAYS_INLINE bool ReadIntegerField(ScanCursor& in, int32_t width, unsign
 // otherwise the character that ended it was read ahead and goes back, unless it ended the
 // input.
 ORVANE_ALWAYS_INLINE bool ReadFloatField(ScanCursor& in, int32_t width, char point, double& value) {
-    WidthBudget budget{width != 0 ? width : kFloatDefaultWidth};
-    if (budget.left < 0)
+    if (width < 0)
         return false;
+    WidthBudget budget{static_cast<uint32_t>(width != 0 ? width : kFloatDefaultWidth)};
     DecimalParts n;
     const unsigned char* p = ReadDecimal(
         in.next, NumberRules{Blanks::None, Signs::MinusOrPlus, false}, point, budget, n);
