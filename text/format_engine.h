@@ -143,6 +143,20 @@ ORVANE_ALWAYS_INLINE int32_t FormatEngine(char* buffer, const char* format, va_l
                 break;
             }
             int32_t length = HexDigitCount(value);
+            if (d.alternate == 0 && d.precision <= 8) {
+                // Without a prefix, the zeros up to a precision of at most 8 are the leading
+                // places that WriteHex writes itself: "%08x" is the spaces, if any, and the
+                // eight places. This is what the counters below give.
+                const int32_t places = length > d.precision ? length : d.precision;
+                const int64_t spaces = static_cast<int64_t>(d.width) - places;
+                if (d.leftJustify == 0)
+                    out = WriteRun(out, ' ', spaces);
+                WriteHex(out, value, places, letters);
+                out += places;
+                if (d.leftJustify != 0)
+                    out = WriteRun(out, ' ', spaces);
+                break;
+            }
             if (d.alternate != 0) {
                 int32_t zeroDigit = ZeroNeedsDigit(value, d.precision, 2);
                 out = PadBeforePrefix(&d, out, 2, length + zeroDigit);
