@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "text/float_layout.h"
@@ -292,6 +293,39 @@ TEST(FloatFormat, LargestDoubleFixedFieldIsBounded) {
     EXPECT_EQ(Format("%f", kLargest), expected);
     EXPECT_EQ(Format("%f", -kLargest), "-" + expected);
     EXPECT_EQ(Format("%.0f", kLargest).size(), 309u);
+}
+
+// The same text from both builds: the conversions of many seeded doubles of every magnitude,
+// in every style and a spread of precisions, folded into one 64-bit digest (FNV-1a) that both
+// the Linux library and the Windows DLL must give. The inputs are built from the generator's
+// bits alone, so that they are the same doubles on every target.
+TEST(FloatFormat, SameTextOnEveryTarget) {
+    const char* const formats[] = {"%e",    "%.10e", "%.0e", "%.17e", "%f",     "%.0f",  "%.3f",
+                                   "%.17f", "%g",    "%.1g", "%.3g",  "%#.14g", "%.17g", "%G"};
+    std::mt19937_64 rng(20261224);
+    uint64_t digest = 14695981039346656037ull;
+    char buffer[512];
+    for (int i = 0; i < 40000; ++i) {
+        // Half of them any finite double, half within 1e-12 to 1e18, where the layouts'
+        // usual paths lie.
+        const uint64_t bits = rng();
+        uint64_t exponent = (bits >> 52) & 0x7FF;
+        if (i % 2 == 1)
+            exponent = 1023 - 40 + exponent % 100;
+        if (exponent == 0x7FF)
+            continue;
+        double x;
+        const uint64_t pattern = (bits & 0x800FFFFFFFFFFFFFull) | exponent << 52;
+        std::memcpy(&x, &pattern, sizeof x);
+        for (const char* format : formats) {
+            if (std::strchr(format, 'f') && std::fabs(x) >= 1e200)
+                continue; // the fixed style of such values is longer than the buffer
+            const int32_t n = lsprintf(buffer, format, x);
+            for (int32_t k = 0; k <= n; ++k)
+                digest = (digest ^ static_cast<unsigned char>(buffer[k])) * 1099511628211ull;
+        }
+    }
+    EXPECT_EQ(digest, 9326611136033074160ull);
 }
 
 } // namespace
