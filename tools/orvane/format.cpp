@@ -40,7 +40,7 @@ struct Piece {
     int64_t bound = 0; // most characters the piece can write
 };
 
-int32_t intArgument(const std::string& text, char conversion) {
+int32_t IntArgument(const std::string& text, char conversion) {
     if (conversion == 'c' && text.size() <= 1)
         return text.empty() ? 0 : static_cast<unsigned char>(text[0]);
     if (text.size() >= 2 && (text[0] == '\'' || text[0] == '"'))
@@ -57,7 +57,7 @@ int32_t intArgument(const std::string& text, char conversion) {
     return static_cast<int32_t>(static_cast<uint32_t>(value));
 }
 
-double doubleArgument(const std::string& text) {
+double DoubleArgument(const std::string& text) {
     if (text.empty() || text[0] == ' ' || text[0] == '\t')
         throw UsageError("not a number: " + Quoted(text));
     errno = 0;
@@ -88,7 +88,7 @@ private:
 
 // Cuts the format into pieces and converts the arguments. Stops after a piece whose
 // directive the engine rejects, since that call ends there.
-std::vector<Piece> plan(const std::string& f, ArgumentList& args) {
+std::vector<Piece> SplitFormat(const std::string& f, ArgumentList& args) {
     std::vector<Piece> pieces;
     size_t i = 0;
     while (i < f.size()) {
@@ -113,7 +113,7 @@ std::vector<Piece> plan(const std::string& f, ArgumentList& args) {
             if (args.empty())
                 starMissing = true;
             else
-                value = intArgument(args.take(""), 'd'); // never empty here
+                value = IntArgument(args.take(""), 'd'); // never empty here
             p.star[p.stars++] = value;
             return value;
         });
@@ -133,11 +133,11 @@ std::vector<Piece> plan(const std::string& f, ArgumentList& args) {
         switch (argument) {
         case FormatArgument::Integer:
             p.kind = Kind::Int;
-            p.intValue = intArgument(args.take(p.directive), d.conversion);
+            p.intValue = IntArgument(args.take(p.directive), d.conversion);
             break;
         case FormatArgument::Double:
             p.kind = Kind::Double;
-            p.doubleValue = doubleArgument(args.take(p.directive));
+            p.doubleValue = DoubleArgument(args.take(p.directive));
             break;
         case FormatArgument::Text:
             p.kind = Kind::Text;
@@ -153,7 +153,7 @@ std::vector<Piece> plan(const std::string& f, ArgumentList& args) {
     return pieces;
 }
 
-template <typename... Stars> int32_t formatWith(char* out, const Piece& p, Stars... stars) {
+template <typename... Stars> int32_t FormatWith(char* out, const Piece& p, Stars... stars) {
     const char* f = p.format.c_str();
     switch (p.kind) {
     case Kind::Int:
@@ -167,21 +167,21 @@ template <typename... Stars> int32_t formatWith(char* out, const Piece& p, Stars
     }
 }
 
-int32_t formatPiece(char* out, const Piece& p) {
+int32_t FormatPiece(char* out, const Piece& p) {
     switch (p.stars) {
     case 0:
-        return formatWith(out, p);
+        return FormatWith(out, p);
     case 1:
-        return formatWith(out, p, p.star[0]);
+        return FormatWith(out, p, p.star[0]);
     default:
-        return formatWith(out, p, p.star[0], p.star[1]);
+        return FormatWith(out, p, p.star[0], p.star[1]);
     }
 }
 
 void Run(const std::string& formatArgument, const std::vector<std::string>& values) {
     const std::string format = Unescape(formatArgument, "the format");
     ArgumentList list(values);
-    const std::vector<Piece> pieces = plan(format, list);
+    const std::vector<Piece> pieces = SplitFormat(format, list);
 
     int64_t total = 1;
     for (const Piece& p : pieces)
@@ -199,7 +199,7 @@ void Run(const std::string& formatArgument, const std::vector<std::string>& valu
     std::vector<char> buffer(static_cast<size_t>(total) + kGuard, '\x5A');
     size_t length = 0;
     for (const Piece& p : pieces) {
-        const int32_t n = formatPiece(buffer.data() + length, p);
+        const int32_t n = FormatPiece(buffer.data() + length, p);
         for (size_t g = static_cast<size_t>(total); g < buffer.size(); ++g)
             if (buffer[g] != '\x5A')
                 throw Failure("lsprintf wrote past the room its directive needs: " +

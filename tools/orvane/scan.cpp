@@ -33,7 +33,7 @@ struct Field {
 };
 
 // The storing directives of the format, in order, up to where the engine would stop.
-std::vector<Field> plan(const std::string& format, size_t inputLength) {
+std::vector<Field> SplitScanFormat(const std::string& format, size_t inputLength) {
     std::vector<Field> fields;
     const char* const end = format.c_str() + format.size();
     for (const char* f = format.c_str(); f < end;) {
@@ -139,7 +139,7 @@ Json JsonValue(const Field& field, size_t inputLength) {
 void Run(const std::string& inputArgument, const std::string& formatArgument, bool json) {
     const std::string input = Unescape(inputArgument, "the input");
     const std::string format = Unescape(formatArgument, "the format");
-    std::vector<Field> fields = plan(format, input.size());
+    std::vector<Field> fields = SplitScanFormat(format, input.size());
 
     void* d[kMaxFields] = {};
     for (size_t k = 0; k < fields.size(); ++k)
