@@ -60,14 +60,6 @@ ORVANE_CHILD(CrashTestWriter) {
             return 1;
 }
 
-std::vector<std::string> Names(const std::filesystem::path& folder) {
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        found.push_back(entry.path().filename().string());
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
 #if defined(_WIN32)
 constexpr int kKills[] = {40, 25};
 #else
@@ -113,14 +105,14 @@ TEST(ProfileCrashSafety, KilledWriterLeavesTheOldOrTheNewFile) {
         }
         // A killed writer may leave its temporary file, but only one, hidden from every
         // listing of device files, and the next write clears it.
-        const std::vector<std::string> left = Names(dir.path());
+        const std::vector<std::string> left = dir.names();
         ASSERT_LE(left.size(), 2u);
         if (left.size() == 2) {
             EXPECT_EQ(left[0].rfind(".NRX7070 QX1.ini.", 0), 0u) << left[0];
             EXPECT_EQ(left[0].substr(left[0].size() - 5), ".~tmp") << left[0];
         }
         EXPECT_TRUE(WriteProfileValue("S", "Counter", "done", path.c_str()));
-        EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"NRX7070 QX1.ini"});
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"NRX7070 QX1.ini"});
     }
 }
 

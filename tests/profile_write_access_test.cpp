@@ -45,14 +45,6 @@ struct stat StatOf(const std::string& path) {
     return info;
 }
 
-std::vector<std::string> Names(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 #define NEEDS_SUPERUSER()                                                                          \
     if (geteuid() != 0) {                                                                          \
         GTEST_SKIP() << "acting as other users needs the superuser";                               \
@@ -112,7 +104,7 @@ TEST(ProfileWriteAccess, OwnerGroupAndModeStayForTheNextMember) {
     EXPECT_EQ(after.st_mode & 07777, 0664u);
     EXPECT_EQ(after.st_ino, inode); // members cannot give a new file root's ownership
     EXPECT_EQ(Read(path, "S", "A"), std::to_string(kAlice));
-    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"NRX7070 QX1.ini"});
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"NRX7070 QX1.ini"});
 
     // The superuser's write keeps a member's ownership, and so does the owner's own.
     ASSERT_EQ(chown(path.c_str(), kBob, kLab), 0);
@@ -179,7 +171,7 @@ TEST(ProfileWriteAccess, HardLinksSeeTheWrite) {
     EXPECT_EQ(TempDir::read(dir.file("b.ini")), "[S]\nA=longer value\n");
     EXPECT_EQ(TempDir::read(path), "[S]\nA=longer value\n");
     EXPECT_EQ(StatOf(path).st_nlink, 2u);
-    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"a.ini", "b.ini"}));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"a.ini", "b.ini"}));
 }
 
 // A write in place that the disk cannot hold is refused before any byte of the file changes.
@@ -226,7 +218,7 @@ TEST(ProfileWriteAccess, WritableFileInAFolderThatIsNot) {
         return nullptr;
     }));
     EXPECT_EQ(TempDir::read(path), "[S]\nB=2\n[T]\nC=3\n");
-    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"ro-folder.ini"});
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"ro-folder.ini"});
 }
 
 TEST(ProfileWriteAccess, UnwritableFilesAreRefused) {
@@ -250,7 +242,7 @@ TEST(ProfileWriteAccess, UnwritableFilesAreRefused) {
                    : "a file of another owner was written or refused otherwise";
     }));
     EXPECT_EQ(TempDir::read(path), "[S]\nA=1\n");
-    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"ro.ini"});
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"ro.ini"});
 }
 
 TEST(ProfileWriteAccess, TemporaryNamesCannotBeBlocked) {
@@ -261,7 +253,7 @@ TEST(ProfileWriteAccess, TemporaryNamesCannotBeBlocked) {
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(Write(path, "S", "A", std::to_string(i).c_str()));
     EXPECT_EQ(Read(path, "S", "A"), "4");
-    EXPECT_EQ(Names(dir.path()).size(), 4u); // the squatters' folders are theirs
+    EXPECT_EQ(dir.names().size(), 4u); // the squatters' folders are theirs
 }
 
 TEST(ProfileWriteAccess, StaleTemporariesOfTheWriterGo) {
@@ -288,7 +280,7 @@ TEST(ProfileWriteAccess, StaleTemporariesOfTheWriterGo) {
     if (!others.empty())
         expected.push_back(others);
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(Names(dir.path()), expected);
+    EXPECT_EQ(dir.names(), expected);
 }
 
 // A folder that another user shares with the writer (root): what may be planted there.
@@ -340,8 +332,7 @@ TEST(ProfileWriteAccess, LinksAreFollowedOnlyWhereTheirOwnerCouldWriteTheTarget)
             EXPECT_EQ(TempDir::read(target), "[S]\nA=2\nB=3\n") << c.what;
         }
         EXPECT_TRUE(std::filesystem::is_symlink(link)) << c.what;
-        EXPECT_EQ(Names(shared.path()), (std::vector<std::string>{"NRX7070 QX1.ini", "sub"}))
-            << c.what;
+        EXPECT_EQ(shared.names(), (std::vector<std::string>{"NRX7070 QX1.ini", "sub"})) << c.what;
     }
 }
 
@@ -351,7 +342,7 @@ TEST(ProfileWriteAccess, NoFileIsCreatedThroughALink) {
     ASSERT_EQ(symlink(dir.file("missing.ini").c_str(), link.c_str()), 0);
     EXPECT_FALSE(Write(link, "S", "A", "1"));
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"dangling.ini"});
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"dangling.ini"});
 }
 
 // Another user swaps a link to a private file with a plain file of the shared folder, as fast
@@ -394,7 +385,7 @@ TEST(ProfileWriteAccess, SwappingALinkInDoesNotSteerTheWrite) {
     kill(swapper, SIGKILL);
     waitpid(swapper, nullptr, 0);
     EXPECT_EQ(TempDir::read(target), "[S]\nA=secret\n");
-    for (const std::string& name : Names(shared.path()))
+    for (const std::string& name : shared.names())
         if (!std::filesystem::is_symlink(shared.file(name))) {
             EXPECT_EQ(TempDir::read(shared.file(name)).find("secret"), std::string::npos) << name;
         }
@@ -504,7 +495,7 @@ TEST(ThreadedWrites, CreatorsOfOneNewFileLoseNoWrite) {
         EXPECT_EQ(failed, 0) << "round " << round;
         for (int t = 0; t < kThreads; ++t)
             EXPECT_EQ(Read(path, "S", ("K" + std::to_string(t)).c_str()), "v") << round;
-        EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"new.ini"}) << round;
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"new.ini"}) << round;
     }
 }
 

@@ -28,13 +28,6 @@ std::string ReadString(const std::string& path, const char* section, const char*
     return buffer;
 }
 
-std::vector<std::string> Listing(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    return names;
-}
-
 // The file's access list in a comparable form: its bytes and whether it is protected; empty
 // where the file system keeps none.
 std::string AccessListOf(const std::string& path) {
@@ -91,7 +84,7 @@ TEST(WindowsProfileWrite, AttributesAndAccessListKeptNoStrayFiles) {
     if (list != inherited) {
         EXPECT_EQ(AccessListOf(path), list);
     }
-    EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"kept.ini"});
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"kept.ini"});
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -103,9 +96,7 @@ TEST(WindowsProfileWrite, TemporaryNameHeldByAnotherIsAvoided) {
     std::filesystem::create_directories(dir.path() / ".held.ini.~tmp" / "inside");
     EXPECT_TRUE(WriteProfileValue("S", "A", "2", path.c_str()));
     EXPECT_EQ(ReadString(path, "S", "A"), "2");
-    std::vector<std::string> names = Listing(dir.path());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{".held.ini.~tmp", "held.ini"}));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{".held.ini.~tmp", "held.ini"}));
 }
 
 // A UTF-16 file (the platform converts its text) and a file with a second link (a replacement
@@ -157,7 +148,7 @@ TEST(WindowsProfileWrite, FileHeldOpenIsWaitedForThenReported) {
     EXPECT_EQ(error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     EXPECT_GE(waited, std::chrono::milliseconds(1000)) << "gave up at once";
     EXPECT_EQ(TempDir::read(path), "[S]\r\nA=2\r\n");
-    EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"held.ini"});
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"held.ini"});
 }
 
 // The writer waits for the file's lock; a wait runs out with error 32; the lock of a thread or
