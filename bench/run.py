@@ -6,7 +6,7 @@ The x86-64 Linux host is build/bench/orvane_bench; the 32-bit Windows host is
 build-win32/bench/host/mireth.exe beside its copy of the DLL, run under Wine in a prefix of its
 own (build-win32/bench-wineprefix). Each target runs --runs times, the targets taking turns, so
 that a change of the machine's load falls on both; a case's figure is the median over the runs
-of each run's median sample.
+of each run's median sample, a ratio the median of the ratios within each run.
 
 usage: /usr/bin/python3 bench/run.py [--targets linux,windows] [--runs 3] [--repetitions 5]
            [--min-time 0.1] [--filter REGEX] [--json bench/results.json] [--plot bench/ratios.png]
@@ -106,23 +106,27 @@ def run_once(target, args):
     return json.loads(result.stdout)
 
 
-def medians(target):
-    """{workload: {implementation: ns}}: per case, the median of the runs' medians."""
-    per_case = {}
+def per_run(target):
+    """{workload: {implementation: [ns of each run]}}: each run's median sample of the case."""
+    workloads = {}
     for report in target.reports:
         for b in report["benchmarks"]:
-            per_case.setdefault(b["name"], []).append(b["median_ns"])
-    workloads = {}
-    for name, values in per_case.items():
-        workload, impl = name.split("/", 1)
-        workloads.setdefault(workload, {})[impl] = statistics.median(values)
+            workload, impl = b["name"].split("/", 1)
+            workloads.setdefault(workload, {}).setdefault(impl, []).append(b["median_ns"])
     return workloads
 
 
+def ns(impls, name):
+    """A case's figure: the median over the runs."""
+    return statistics.median(impls[name])
+
+
 def ratio(impls, peer_names, ours=OURS):
+    """The first present peer's time divided by ours, and its name: the median of the ratios
+    within each run, since a run as a whole may be slower (under Wine by up to half)."""
     for name in peer_names:
-        if name in impls and ours in impls:
-            return impls[name] / impls[ours], name
+        if name in impls and ours in impls and len(impls[name]) == len(impls[ours]):
+            return statistics.median(p / o for p, o in zip(impls[name], impls[ours])), name
     return None, None
 
 
@@ -161,7 +165,7 @@ def text_table(chosen, results, out):
         row = [LABELS.get(w, w)]
         for t in chosen:
             impls = results[t.key].get(w, {})
-            row.append(f"{impls[OURS]:.1f}" if OURS in impls else "")
+            row.append(f"{ns(impls, OURS):.1f}" if OURS in impls else "")
             for _, names in columns:
                 r, name = ratio(impls, names)
                 if r is None:
@@ -190,8 +194,8 @@ def device_table(chosen, results, out):
             impls = results[t.key].get(w, {})
             floor = floor_of(impls)
             if OURS in impls and floor:
-                row += [ns_text(impls[OURS]), ns_text(impls[floor]),
-                        f"{impls[OURS] / impls[floor]:.2f}x"]
+                row += [ns_text(ns(impls, OURS)), ns_text(ns(impls, floor)),
+                        f"{ratio(impls, (OURS,), ours=floor)[0]:.2f}x"]
             else:
                 row += ["", "", ""]
         rows.append(row)
@@ -218,11 +222,11 @@ def goal_misses(chosen, results, out):
             label = LABELS.get(w, w)
             floor = floor_of(impls)
             if floor:
-                r = impls[OURS] / impls[floor]
+                r = ratio(impls, (OURS,), ours=floor)[0]
                 if r > GOAL_FLOOR:
                     misses.append(f"{t.label} {label}: {r:.2f}x its floor (goal {GOAL_FLOOR}x)")
                 continue
-            present = [(impls[n] / impls[OURS], n) for n in library_peers if n in impls]
+            present = [(ratio(impls, (n,))[0], n) for n in library_peers if n in impls]
             if present:
                 r, name = min(present)
                 if r < GOAL_PEER:
@@ -321,10 +325,12 @@ def main():
             if any(t.key == "windows" for t in chosen):
                 env = dict(os.environ, WINEPREFIX=os.path.abspath(args.wine_prefix))
                 subprocess.run(["wineserver", "-k"], env=env, stderr=subprocess.DEVNULL)
-    results = {t.key: medians(t) for t in chosen}
+    results = {t.key: per_run(t) for t in chosen}
     if args.json:
         with open(args.json, "w") as f:
-            json.dump({t.label: {"runs": t.reports, "medians_ns": results[t.key]}
+            json.dump({t.label: {"runs": t.reports,
+                                 "medians_ns": {w: {i: ns(impls, i) for i in impls}
+                                                for w, impls in results[t.key].items()}}
                        for t in chosen}, f, indent=1)
     describe(chosen, sys.stdout)
     text_table(chosen, results, sys.stdout)
