@@ -282,8 +282,8 @@ def plot(chosen, results, path):
                     ax.text(limit, y, f" {r:.0f}x", va="center", fontsize="x-small")
         ax.axvline(1.0, color="black", linewidth=0.8)
         ax.set_xscale("log")
-        ax.set_xlim(0.2, limit * 1.6)
-        ax.set_xticks([0.5, 1, 2, 5, 10, 20])
+        ax.set_xlim(0.1, limit * 1.6)
+        ax.set_xticks([0.2, 0.5, 1, 2, 5, 10, 20])
         ax.xaxis.set_major_formatter(matplotlib.ticker.FormatStrFormatter("%gx"))
         ax.set_title(f"{t.reports[0]['context']['target']} ({t.reports[0]['context']['c_runtime']})",
                      fontsize="medium")
