@@ -13,6 +13,8 @@
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "tests/other_user.h"
 #endif
 
 namespace {
@@ -466,14 +468,22 @@ TEST(ProfileRead, LastErrorOfAbsentFiles) {
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
 }
 
+// Permissions do not bind the superuser, so as root the read runs as another user.
 TEST(ProfileRead, UnreadableFileGivesTheDefault) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
     TempDir dir;
     const std::string path = dir.write("secret.ini", "[S]\nA=1\n");
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
-    EXPECT_EQ(ReadString(path, "S", "A", "d"), "d");
-    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    auto read = [&]() -> const char* {
+        if (ReadString(path, "S", "A", "d") != "d")
+            return "the value of an unreadable file was read";
+        return GetLastError() == ERROR_ACCESS_DENIED ? nullptr : "the error is not 5";
+    };
+    if (geteuid() == 0) {
+        EXPECT_TRUE(AsUser(kAlice, kAlice, {}, read));
+    } else {
+        const char* failure = read();
+        EXPECT_EQ(failure, nullptr) << failure;
+    }
 }
 
 // One line of 16 MiB (sparse zeros, so a NUL ends its content early) before the wanted key.
