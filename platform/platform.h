@@ -136,7 +136,7 @@ LPSTR lstrcpynA(LPSTR dest, LPCSTR src, int capacity);
 
 // Wildcard file search. The search text is split at its last separator into folder and
 // pattern; the pattern works as on the platform, DOS wildcards and all (see
-// platform/wildcard_pattern.h): '*' any run, '?' one character but none before a dot or at
+// platform/linux/wildcard_pattern.h): '*' any run, '?' one character but none before a dot or at
 // the end, "*." the names that hold no dot, trailing spaces dropped, case-insensitive for
 // ASCII; there are no 8.3 short names to match. Names that hold a '\' are not listed (they
 // cannot exist on the platform). Names come sorted by their bytes with a-z folded to upper

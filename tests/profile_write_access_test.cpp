@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/ini/file_lock.h"
+#include "platform/linux/file_lock.h"
 #include "tests/other_user.h"
 #include "tests/temp_dir.h"
 

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "platform/platform.h"
-#include "platform/system_call.h"
+#include "platform/linux/system_call.h"
 
 namespace {
 

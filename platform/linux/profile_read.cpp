@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
-#include "platform/ini/profile_file.h"
+#include "platform/linux/profile_file.h"
 #include "platform/ini/profile_scan.h"
 
 namespace {

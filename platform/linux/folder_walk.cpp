@@ -1,7 +1,7 @@
 // The walk keeps the path still to go at the end of one buffer: a link's target is read into
 // the free space in front of it and moved next to it, so that target and rest form the new
 // path to go, as the kernel resolves links, and no second buffer is needed.
-#include "platform/folder_walk.h"
+#include "platform/linux/folder_walk.h"
 
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -10,8 +10,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include "platform/native_path.h"
-#include "platform/system_call.h"
+#include "platform/linux/native_path.h"
+#include "platform/linux/system_call.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // The copy goes through one fixed buffer. A temporary file is named ".NAME.RANDOM.~tmp": the
 // leading '.' keeps it out of every listing of device files, and the random part, created
 // exclusively, means that no other user can block the name in advance.
-#include "platform/ini/rewrite_file.h"
+#include "platform/linux/rewrite_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,9 +13,9 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "platform/folder_walk.h"
-#include "platform/system_call.h"
-#include "platform/ini/profile_file.h"
+#include "platform/linux/folder_walk.h"
+#include "platform/linux/system_call.h"
+#include "platform/linux/profile_file.h"
 
 namespace profile {
 

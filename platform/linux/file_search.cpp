@@ -21,10 +21,10 @@
 #include <string.h>
 #include <sys/stat.h>
 
-#include "platform/native_path.h"
+#include "platform/linux/native_path.h"
 #include "platform/platform.h"
-#include "platform/system_call.h"
-#include "platform/wildcard_pattern.h"
+#include "platform/linux/system_call.h"
+#include "platform/linux/wildcard_pattern.h"
 #include "text/digits.h"
 
 namespace {

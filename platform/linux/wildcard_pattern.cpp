@@ -2,7 +2,7 @@
 // the set of places in the pattern that the name so far can have reached. Each step costs at
 // most one visit per place, so a match costs at most the name's length times the pattern's,
 // whatever the pattern (a backtracking matcher can take exponential time on "*a*a*a*b").
-#include "platform/wildcard_pattern.h"
+#include "platform/linux/wildcard_pattern.h"
 
 #include "text/digits.h"
 

@@ -1,5 +1,5 @@
 // The one map from errno values to the platform's error codes.
-#include "platform/system_call.h"
+#include "platform/linux/system_call.h"
 
 namespace platform {
 

@@ -1,12 +1,12 @@
 // Opening and reading profile files.
-#include "platform/ini/profile_file.h"
+#include "platform/linux/profile_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/folder_walk.h"
-#include "platform/system_call.h"
+#include "platform/linux/folder_walk.h"
+#include "platform/linux/system_call.h"
 
 namespace profile {
 

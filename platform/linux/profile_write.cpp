@@ -10,13 +10,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/folder_walk.h"
+#include "platform/linux/folder_walk.h"
 #include "platform/platform.h"
-#include "platform/system_call.h"
-#include "platform/ini/file_lock.h"
+#include "platform/linux/system_call.h"
+#include "platform/linux/file_lock.h"
 #include "platform/ini/profile_edit.h"
-#include "platform/ini/profile_file.h"
-#include "platform/ini/rewrite_file.h"
+#include "platform/linux/profile_file.h"
+#include "platform/linux/rewrite_file.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // descriptor of the same file (a reader in another thread) does not release them, and unlike
 // flock they need a descriptor open for writing. The wait polls with growing pauses, as a
 // blocking wait cannot be given a limit.
-#include "platform/ini/file_lock.h"
+#include "platform/linux/file_lock.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <time.h>
 
-#include "platform/system_call.h"
+#include "platform/linux/system_call.h"
 
 namespace profile {
 
