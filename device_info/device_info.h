@@ -14,9 +14,10 @@
  * - OrvaneSetValue: ORVANE_OK when the write was stored; otherwise ORVANE_WIN32_STATUS | the
  *   platform's error code: ORVANE_INVALID_ARGUMENT (a text the file could not hold as one key
  *   line), ORVANE_FILE_NOT_FOUND, ORVANE_PATH_NOT_FOUND, ORVANE_ACCESS_DENIED,
- *   ORVANE_FILE_IN_USE, ORVANE_PATH_TOO_LONG, ORVANE_DISK_FULL or another error code (such as
- *   0x8007001F for a failed read or write of the disk). The file is then as it was, except
- *   after a disk error in the middle of a Linux in-place rewrite (see OrvaneSetValue).
+ *   ORVANE_FILE_IN_USE, ORVANE_PATH_TOO_LONG, ORVANE_DISK_FULL, ORVANE_FILE_TOO_LARGE or
+ *   another error code (such as 0x8007001F for a failed read or write of the disk). The file is
+ *   then as it was, except after a disk error in the middle of a Linux in-place rewrite (see
+ *   OrvaneSetValue).
  * - ReadOrvaneDirectory: ORVANE_OK, also when the folder is missing or nothing matches; or,
  *   for the shared data folder only, the failure code of the application-data folder query,
  *   passed on unchanged (an HRESULT: 0x80070000 | the Windows error, such as 0x80070005 when
@@ -80,6 +81,16 @@ typedef uint32_t OrvaneStatus;
 #define ORVANE_PATH_TOO_LONG 0x800700CEu
 /* The disk is full. */
 #define ORVANE_DISK_FULL 0x80070070u
+/* The file is larger than ORVANE_DEVICE_FILE_MAX_BYTES, so it is no device file (refused before
+ * anything is written). */
+#define ORVANE_FILE_TOO_LARGE 0x800700DFu
+
+/* Largest file that is a device file: 1 MiB. Device files hold a few KB, and a message of
+ * ORVANE_MESSAGE_MAX_LINES lines of 255 characters still fits. A larger file, such as one that
+ * anyone may drop into the shared data folder, is not read: the queries answer their defaults as
+ * for a missing file, OrvanePath passes it by, and OrvaneSetValue refuses it with
+ * ORVANE_FILE_TOO_LARGE. */
+#define ORVANE_DEVICE_FILE_MAX_BYTES 1048576u
 
 /* Entries of a listed path: at most 260 characters and a terminator. */
 #define ORVANE_PATH_CAPACITY 261
