@@ -2,7 +2,7 @@
 #include "device_info/device_info.h"
 #include "device_info/numeric_read.h"
 #include "platform/platform.h"
-#include "platform/ini/profile_edit.h"
+#include "platform/ini/write_rule.h"
 
 OrvaneStatus OrvaneValue(const char* path, const char* section, const char* key,
                          const char* defaultText, char* value) {
@@ -20,10 +20,9 @@ OrvaneStatus OrvaneSetValue(const char* path, const char* section, const char* k
                             const char* value) {
     // Refused before the platform sees it: the platform's writer would store line breaks raw,
     // injecting lines that every later read takes for keys or sections.
-    if (path == nullptr || path[0] == '\0' || section == nullptr ||
-        profile::WriteInjectsLines(section, key, value))
+    if (profile::BrokenWriteRule(path, section, key, value) != profile::WriteRule::kKept)
         return ORVANE_INVALID_ARGUMENT;
-    if (!WriteProfileValue(section, key, value, path))
+    if (!WriteKeptProfileValue(section, key, value, path))
         return ORVANE_WIN32_STATUS | (GetLastError() & 0xFFFFu);
     return ORVANE_OK;
 }

@@ -162,19 +162,19 @@ extern "C" char GszDefProfileDir[];
 
 #endif
 
-// The library's one way to write a profile value: WritePrivateProfileStringA's arguments and
-// result. On Windows it is our own writer (platform/win32/): the lossless edit of the Linux
-// stand-in, serialised per file across threads and processes (a named mutex, waited for at
-// most 5 s: error 32), written to a temporary file in the same folder that takes the file's
-// attributes and access list, flushed and renamed over it; a rename blocked by another
-// program's open handle is tried again for 2 s (then error 32 or 5). UTF-16 files and files
-// with several links go to the platform's writer. Elsewhere it is the stand-in itself.
-#if defined(_WIN32)
+// The library's own profile writer: WritePrivateProfileStringA's arguments and result, for
+// texts that keep the write rule (platform/ini/write_rule.h), which the caller has checked.
+// On Windows it is platform/win32/'s: the lossless edit of the Linux stand-in, serialised per
+// file across threads and processes (a named mutex, waited for at most 5 s: error 32), written
+// to a temporary file in the same folder that takes the file's attributes and access list,
+// flushed and renamed over it; a rename blocked by another program's open handle is tried
+// again for 2 s (then error 32 or 5). UTF-16 files and files with several links go to the
+// platform's writer. Elsewhere it is the stand-in's.
+BOOL WriteKeptProfileValue(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR path);
+
+// WriteKeptProfileValue behind the write rule: a null section fails with error 2 (as the
+// platform reports it), a text that breaks the rule or a null path with error 87. The Linux
+// stand-in WritePrivateProfileStringA is this.
 BOOL WriteProfileValue(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR path);
-#else
-inline BOOL WriteProfileValue(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR path) {
-    return WritePrivateProfileStringA(section, key, value, path);
-}
-#endif
 
 #endif

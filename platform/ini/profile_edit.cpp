@@ -19,33 +19,6 @@ size_t LineEndSize(LineEnd end) {
     return end == kNoEnd ? 0 : end == kCrLf ? 2 : 1;
 }
 
-bool HasLineBreak(const char* text) {
-    if (text != nullptr)
-        for (; *text != '\0'; ++text)
-            if (*text == '\r' || *text == '\n')
-                return true;
-    return false;
-}
-
-// A key that the reader would take for something else: with '=' in it the line defines the key
-// before the '=' (so the value could never be read back under this key), and a key that
-// begins with '[' makes its line a section header as soon as the line holds a ']'.
-bool KeyReadsOtherwise(const char* key, const char* value) {
-    bool bracket = false;
-    for (const char* p = key; *p != '\0'; ++p) {
-        if (*p == '=')
-            return true;
-        bracket = bracket || *p == ']';
-    }
-    while (IsBlank(static_cast<unsigned char>(*key)))
-        ++key;
-    if (*key != '[')
-        return false;
-    for (const char* p = value; !bracket && *p != '\0'; ++p)
-        bracket = *p == ']';
-    return bracket;
-}
-
 // New names and values lose their leading blanks and keep their trailing ones.
 Name LeftTrimmed(const char* text) {
     while (IsBlank(static_cast<unsigned char>(*text)))
@@ -234,12 +207,6 @@ int PlanKeyDelete(ByteSource* source, const char* section, const char* key, Spli
 }
 
 } // namespace
-
-bool WriteInjectsLines(const char* section, const char* key, const char* value) {
-    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
-        return true;
-    return key != nullptr && value != nullptr && KeyReadsOtherwise(key, value);
-}
 
 int PlanEdit(ByteSource* source, uint64_t size, const char* section, const char* key,
              const char* value, Splice* splices) {

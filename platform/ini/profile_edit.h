@@ -43,15 +43,10 @@ protected:
     ~ByteSource() = default;
 };
 
-// Whether the write must be refused because it would inject or mistake lines: a CR or LF in
-// the section, key or value, or a key (when a value is set) that the reader would take for
-// another key or for a section header. Null texts are not checked.
-bool WriteInjectsLines(const char* section, const char* key, const char* value);
-
-// Plans the write of WritePrivateProfileStringA (section not null; key null deletes the
-// section, value null the key) into at most kMaxSplices splices, sorted and apart, over the
-// old file of size bytes (source null for a missing file). Returns their count, 0 when the
-// write changes nothing.
+// Plans the write of WritePrivateProfileStringA (texts that keep the write rule of
+// write_rule.h; key null deletes the section, value null the key) into at most kMaxSplices
+// splices, sorted and apart, over the old file of size bytes (source null for a missing file).
+// Returns their count, 0 when the write changes nothing.
 int PlanEdit(ByteSource* source, uint64_t size, const char* section, const char* key,
              const char* value, Splice* splices);
 

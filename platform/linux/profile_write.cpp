@@ -1,5 +1,6 @@
-// WritePrivateProfileStringA on Linux: a lossless edit of the file (profile_edit.h) under the
-// file's own write lock, put in place without changing who may read or write the file
+// WritePrivateProfileStringA on Linux: the write rule (checked_write.cpp), then the library's
+// writer, WriteKeptProfileValue: a lossless edit of the file (profile_edit.h) under the file's
+// own write lock, put in place without changing who may read or write the file
 // (rewrite_file.h).
 //
 // The file is reached through its folder's descriptor (folder_walk.h) and opened without
@@ -157,11 +158,10 @@ Step WriteOnce(FileInFolder* file, long long deadline, LPCSTR section, LPCSTR ke
 } // namespace
 
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR path) {
-    // As on the platform, which reports the missing section as a missing file.
-    if (section == nullptr)
-        return Fail(ERROR_FILE_NOT_FOUND);
-    if (WriteInjectsLines(section, key, value))
-        return Fail(ERROR_INVALID_PARAMETER);
+    return WriteProfileValue(section, key, value, path);
+}
+
+BOOL WriteKeptProfileValue(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR path) {
     FileInFolder file;
     if (!platform::OpenFolderOf(path, &file))
         return FALSE;

@@ -1,4 +1,4 @@
-// WriteProfileValue on Windows: the lossless edit of the file (profile_edit.h) under the file's
+// WriteKeptProfileValue on Windows: the lossless edit of the file (profile_edit.h) under the file's
 // lock, written to a temporary file that replaces it (replace_file.h). A file that the edit
 // cannot handle goes to the platform's WritePrivateProfileStringA, under the same lock: a
 // UTF-16 file (the platform converts its text) and a file with several links (a replacement
@@ -104,12 +104,7 @@ BOOL LockedWrite(const char* fullPath, uint64_t hash, LPCSTR section, LPCSTR key
 
 } // namespace
 
-BOOL WriteProfileValue(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR path) {
-    // The platform reports a missing section as a missing file.
-    if (section == nullptr)
-        return Fail(ERROR_FILE_NOT_FOUND);
-    if (path == nullptr || profile::WriteInjectsLines(section, key, value))
-        return Fail(ERROR_INVALID_PARAMETER);
+BOOL WriteKeptProfileValue(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR path) {
     char fullPath[MAX_PATH];
     if (!win32::LockPath(path, fullPath))
         return FALSE;

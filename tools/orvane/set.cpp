@@ -3,6 +3,7 @@
 #include <string>
 
 #include "device_info/device_info.h"
+#include "platform/ini/write_rule.h"
 #include "tools/orvane/cli.h"
 #include "tools/orvane/commands.h"
 #include "tools/orvane/file_check.h"
@@ -17,22 +18,23 @@ struct Options {
     std::string value;
 };
 
-bool HasLineBreak(const std::string& text) {
-    return text.find_first_of("\r\n") != std::string::npos;
-}
-
 // The rule of the library's writer that the texts break, or the empty text.
 std::string BrokenTextRule(const Options& o) {
-    if (HasLineBreak(o.section) || HasLineBreak(o.key) || HasLineBreak(o.value))
+    switch (profile::BrokenWriteRule(o.path.c_str(), o.section.c_str(), o.key.c_str(),
+                                     o.value.c_str())) {
+    case profile::WriteRule::kLineBreak:
         return "sections, keys and values cannot hold line breaks, which would add lines to the "
                "file";
-    if (o.key.find('=') != std::string::npos)
+    case profile::WriteRule::kEqualsInKey:
         return "a key cannot hold '=': its line would read as a key that ends at the '='";
-    const size_t first = o.key.find_first_not_of(" \t\v\f\x1a");
-    if (first != std::string::npos && o.key[first] == '[' &&
-        (o.key + o.value).find(']') != std::string::npos)
+    case profile::WriteRule::kKeyReadsAsHeader:
         return "a key that begins with '[' cannot go on a line that holds ']': the line would "
                "read as a section header";
+    case profile::WriteRule::kNoPath: // the command requires a path and a section
+    case profile::WriteRule::kNoSection:
+    case profile::WriteRule::kKept:
+        break;
+    }
     return "";
 }
 
