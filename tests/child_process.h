@@ -44,7 +44,7 @@ public:
 private:
     intptr_t process_ = -1;
     bool ended_ = false;
-    bool killed_ = false;
+    [[maybe_unused]] bool killed_ = false; // read on Windows only
 };
 
 #endif

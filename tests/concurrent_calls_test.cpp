@@ -97,13 +97,13 @@ TEST(ThreadedCalls, EveryThreadGetsTheSingleThreadedResults) {
                     // Threads start at different jobs so that different functions overlap.
                     const size_t k = (j + static_cast<size_t>(t)) % jobs.size();
                     if (jobs[k]() != expected[k])
-                        ++mismatches[t];
+                        ++mismatches[static_cast<size_t>(t)];
                 }
         });
     for (auto& thread : threads)
         thread.join();
     for (int t = 0; t < kThreads; ++t)
-        EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+        EXPECT_EQ(mismatches[static_cast<size_t>(t)], 0) << "thread " << t;
 }
 
 } // namespace

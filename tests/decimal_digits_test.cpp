@@ -149,7 +149,7 @@ TEST(NormaliseDecimal, MatchesTheCascade) {
             continue;
         for (int d = -4; d <= 4; ++d) {
             if (d >= 0 || ToBits(p) >= static_cast<uint64_t>(-d)) // stays a positive double
-                ExpectSameNormalisation(FromBits(ToBits(p) + d));
+                ExpectSameNormalisation(FromBits(ToBits(p) + static_cast<uint64_t>(d)));
         }
     }
     const double specials[] = {0.0,  DBL_MIN, DBL_MAX,           DBL_TRUE_MIN,      1.0,     10.0,

@@ -44,7 +44,8 @@ constexpr char kUntouched = '#';
 class ListBlock {
 public:
     ListBlock(int entries, int stride)
-        : bytes_(static_cast<size_t>(entries) * stride, kUntouched), stride_(stride),
+        : bytes_(static_cast<size_t>(entries) * static_cast<size_t>(stride), kUntouched),
+          stride_(stride),
           start_(bytes_.data()) {}
 
     char** list() { return &start_; }
@@ -52,13 +53,13 @@ public:
     char* start() const { return start_; }
 
     std::string entry(int i) const {
-        const char* p = &bytes_[static_cast<size_t>(i) * stride_];
+        const char* p = &bytes_[Offset(i)];
         return std::string(p, std::find(p, p + stride_, '\0'));
     }
     // Entry i holds a terminated path and nothing after its terminator was written.
     bool only_path_written(int i) const {
-        const size_t begin = static_cast<size_t>(i) * stride_;
-        const size_t end = begin + stride_;
+        const size_t begin = Offset(i);
+        const size_t end = Offset(i + 1);
         size_t p = begin;
         while (p < end && bytes_[p] != '\0')
             ++p;
@@ -70,8 +71,8 @@ public:
         return true;
     }
     bool untouched(int i) const {
-        for (int k = 0; k < stride_; ++k)
-            if (bytes_[static_cast<size_t>(i) * stride_ + k] != kUntouched)
+        for (size_t k = Offset(i); k < Offset(i + 1); ++k)
+            if (bytes_[k] != kUntouched)
                 return false;
         return true;
     }
@@ -83,6 +84,9 @@ public:
     }
 
 private:
+    // Where entry i begins.
+    size_t Offset(int i) const { return static_cast<size_t>(i) * static_cast<size_t>(stride_); }
+
     std::vector<char> bytes_;
     int stride_;
     char* start_;
@@ -218,7 +222,8 @@ TEST(ReadOrvaneDirectory, PathsBeyondTheStrideAreSkipped) {
                   ORVANE_OK);
         ASSERT_EQ(count, static_cast<int32_t>(c.listed.size())) << "stride " << c.stride;
         for (int i = 0; i < count; ++i) {
-            EXPECT_EQ(block.entry(i), folder + c.listed[i]) << "stride " << c.stride;
+            EXPECT_EQ(block.entry(i), folder + c.listed[static_cast<size_t>(i)])
+                << "stride " << c.stride;
             EXPECT_TRUE(block.only_path_written(i)) << "stride " << c.stride;
         }
         for (int i = count; i < 4; ++i)
@@ -455,15 +460,16 @@ TEST_F(ThreadedSharedFolder, LookupsAgree) {
                 ListBlock block(400, ORVANE_PATH_CAPACITY);
                 int32_t count = 400;
                 ReadOrvaneDirectory("", "", block.list(), block.stride(), &count);
-                counts[t] = count;
+                counts[static_cast<size_t>(t)] = count;
             }
-            found[t] = path;
+            found[static_cast<size_t>(t)] = path;
         });
     for (std::thread& thread : threads)
         thread.join();
     for (int t = 0; t < 8; ++t) {
-        EXPECT_EQ(found[t], listed("NRX7070 QX" + std::to_string(1000 + 299 - t) + ".ini"));
-        EXPECT_EQ(counts[t], 300);
+        EXPECT_EQ(found[static_cast<size_t>(t)],
+                  listed("NRX7070 QX" + std::to_string(1000 + 299 - t) + ".ini"));
+        EXPECT_EQ(counts[static_cast<size_t>(t)], 300);
     }
 }
 

@@ -284,7 +284,7 @@ TEST(Lsprintf, FloatingPointArgumentsAmongOthers) {
 // Texts around the lengths where copying changes method, plain and within a field.
 TEST(Lsprintf, TextsOfEveryLength) {
     const std::string alphabet = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    for (size_t n : {0, 1, 15, 16, 17, 31, 32, 33, 62}) {
+    for (size_t n : {0u, 1u, 15u, 16u, 17u, 31u, 32u, 33u, 62u}) {
         const std::string t = alphabet.substr(0, n);
         const FormatCase cases[] = {
             {ROW("%s|", t.c_str()), t + "|"},
@@ -311,7 +311,7 @@ TEST(Lsprintf, IntegerDigitsMatchAPlainLoop) {
             for (int64_t delta = -2; delta <= 2; ++delta)
                 if (static_cast<int64_t>(p) + delta >= 0 &&
                     static_cast<int64_t>(p) + delta <= 0xFFFFFFFFll)
-                    values.push_back(static_cast<uint32_t>(p + delta));
+                    values.push_back(static_cast<uint32_t>(static_cast<int64_t>(p) + delta));
     uint32_t x = 12345;
     for (int i = 0; i < 20000; ++i) {
         x = x * 1103515245u + 12345u;

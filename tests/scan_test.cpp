@@ -57,7 +57,8 @@ struct ScanCase {
 
 std::string Describe(const ScanCase& c) {
     std::string s = "input \"";
-    for (unsigned char ch : c.input) {
+    for (const char byte : c.input) {
+        const unsigned char ch = static_cast<unsigned char>(byte);
         if (ch >= 0x20 && ch < 0x7F) {
             s += static_cast<char>(ch);
         } else {
@@ -482,7 +483,7 @@ TEST(Lsscanf, FloatFieldsMatchLatofOnRandomNumbers) {
         text += mantissa;
         if (rng() % 2 == 0) {
             text += rng() % 2 ? 'e' : 'E';
-            const unsigned sign = rng() % 3;
+            const auto sign = rng() % 3;
             if (sign != 0)
                 text += sign == 1 ? '-' : '+';
             text += static_cast<char>('0' + rng() % 10) + digits(3);

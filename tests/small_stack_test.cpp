@@ -160,7 +160,7 @@ TEST(SmallStack, EveryExportedFunctionRunsOnASixteenKibibyteThread) {
              return ReadOrvaneDirectory("", "", &list, 261, &count) == 0 && count == 1;
          }},
         {"OrvanePath",
-         [&path] {
+         [] {
              char found[261];
              return OrvanePath(12, found) == 0 &&
                     std::string(found).find("NRX7070 QX1.ini") != std::string::npos;

@@ -6,7 +6,7 @@ set(GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources to 
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-add_subdirectory(${GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+add_subdirectory(${GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 
 set(ORVANE_TEST_LIBS ${ORVANE_GNU_DATA_IMPORTS})
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${ORVANE_BIN_DIR})
@@ -33,7 +33,8 @@ add_custom_command(OUTPUT ${msvc_dir}/mireth.exe
   COMMAND ${ORVANE_LLVM_DLLTOOL} -m i386 -k -d ${hosts}/kernel32.def -l ${msvc_dir}/kernel32.lib
   COMMAND ${ORVANE_LLVM_DLLTOOL} -m i386 -k -d ${hosts}/shell32.def -l ${msvc_dir}/shell32.lib
   COMMAND ${ORVANE_CLANG} --target=i686-pc-windows-msvc -ffreestanding -fno-exceptions -O2
-          -Wall -Wextra -Werror -I${PROJECT_SOURCE_DIR} -c ${hosts}/api_host.cpp -o ${msvc_dir}/host.obj
+          ${ORVANE_WARNINGS} -Werror -I${PROJECT_SOURCE_DIR} -c ${hosts}/api_host.cpp
+          -o ${msvc_dir}/host.obj
   COMMAND ${ORVANE_LLD_LINK} /nologo /nodefaultlib /entry:host_main /subsystem:console
           /machine:x86 /safeseh:no /out:${msvc_dir}/mireth.exe ${msvc_dir}/host.obj
           ${ORVANE_MSVC_IMPORTS} ${msvc_dir}/kernel32.lib ${msvc_dir}/shell32.lib

@@ -245,8 +245,9 @@ inline void WriteDecimal(char* at, uint32_t v, int32_t length) {
         return;
     }
     // Places 10 and 9 for a length of 10; for 9, place 9 and a byte that the eight overwrite.
-    const uint32_t pair = static_cast<unsigned char>(kDecimalPairs[2 * top]) |
-                          static_cast<unsigned char>(kDecimalPairs[2 * top + 1]) << 8;
+    const uint32_t pair =
+        static_cast<uint32_t>(static_cast<unsigned char>(kDecimalPairs[2 * top])) |
+        static_cast<uint32_t>(static_cast<unsigned char>(kDecimalPairs[2 * top + 1])) << 8;
     const uint16_t lead = static_cast<uint16_t>(pair >> (8 * (10 - length)));
     memcpy(at, &lead, 2);
     memcpy(at + length - 8, &eight, 8);

@@ -122,7 +122,7 @@ bool Walk(char* text, char* rest, FileInFolder* file) {
 int OpenNativeWithoutLinks(const char* text, int flags) {
     struct open_how how;
     memset(&how, 0, sizeof how);
-    how.flags = static_cast<uint64_t>(flags) | O_CLOEXEC;
+    how.flags = static_cast<__u64>(flags | O_CLOEXEC);
     how.resolve = RESOLVE_NO_SYMLINKS;
     return static_cast<int>(
         RetryInterrupted([&] { return syscall(SYS_openat2, AT_FDCWD, text, &how, sizeof how); }));

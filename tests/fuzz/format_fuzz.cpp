@@ -82,7 +82,7 @@ public:
         if (length == 255)
             return nullptr;
         std::unique_ptr<char[]> text(new char[length + 1]);
-        for (int k = 0; k < length; ++k)
+        for (size_t k = 0; k < length; ++k)
             text[k] = static_cast<char>(Byte());
         text[length] = '\0';
         keep.push_back(std::move(text));

@@ -84,7 +84,8 @@ double FloatAsDouble(float value) {
 std::string Quoted(const std::string& text) {
     static const char hex[] = "0123456789abcdef";
     std::string out = "\"";
-    for (unsigned char c : text) {
+    for (const char byte : text) {
+        const unsigned char c = static_cast<unsigned char>(byte);
         switch (c) {
         case '"':
             out += "\\\"";
@@ -117,7 +118,8 @@ std::string Quoted(const std::string& text) {
 std::string Printable(const std::string& text) {
     static const char hex[] = "0123456789abcdef";
     std::string out;
-    for (unsigned char c : text) {
+    for (const char byte : text) {
+        const unsigned char c = static_cast<unsigned char>(byte);
         if (c < 0x20 || c == 0x7F) {
             out += "\\x";
             out += hex[c >> 4];

@@ -143,7 +143,7 @@ void Run(const std::string& inputArgument, const std::string& formatArgument, bo
 
     void* d[kMaxFields] = {};
     for (size_t k = 0; k < fields.size(); ++k)
-        d[k] = destination(fields[k]);
+        d[k] = destination(fields[static_cast<size_t>(k)]);
     const int32_t result =
         lsscanf(input.c_str(), format.c_str(), d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], d[8],
                 d[9], d[10], d[11], d[12], d[13], d[14], d[15], d[16], d[17], d[18], d[19], d[20],
@@ -154,8 +154,8 @@ void Run(const std::string& inputArgument, const std::string& formatArgument, bo
     if (json) {
         Json list = Json::array();
         for (int32_t k = 0; k < stored; ++k)
-            list.push_back({{"directive", JsonText(fields[k].directive)},
-                            {"value", JsonValue(fields[k], input.size())}});
+            list.push_back({{"directive", JsonText(fields[static_cast<size_t>(k)].directive)},
+                            {"value", JsonValue(fields[static_cast<size_t>(k)], input.size())}});
         PrintJson({{"result", result}, {"fields", list}});
         return;
     }
@@ -166,8 +166,8 @@ void Run(const std::string& inputArgument, const std::string& formatArgument, bo
     }
     std::printf("result: %d\n", static_cast<int>(result));
     for (int32_t k = 0; k < stored; ++k)
-        std::printf("%d %s: %s\n", static_cast<int>(k + 1), Printable(fields[k].directive).c_str(),
-                    Shown(fields[k], input.size()).c_str());
+        std::printf("%d %s: %s\n", static_cast<int>(k + 1), Printable(fields[static_cast<size_t>(k)].directive).c_str(),
+                    Shown(fields[static_cast<size_t>(k)], input.size()).c_str());
 }
 
 } // namespace
