@@ -28,11 +28,10 @@ Name LeftTrimmed(const char* text) {
 
 // Feeds the whole file to the scanner (FeedChunks); without a source the file is empty.
 template <class Scanner> uint64_t ScanSource(ByteSource* source, Scanner& scanner) {
-    unsigned char chunk[kEditChunkSize];
+    unsigned char chunk[kChunkSize];
     const size_t n = source != nullptr ? source->Read(chunk, sizeof chunk) : 0;
-    return FeedChunks(chunk, n, scanner, [source](unsigned char* buffer) {
-        return source->Read(buffer, kEditChunkSize);
-    });
+    return FeedChunks(chunk, n, scanner,
+                      [source](unsigned char* buffer) { return source->Read(buffer, kChunkSize); });
 }
 
 // Whether the stored value (trimmed) is exactly the new one.

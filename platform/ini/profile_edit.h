@@ -11,9 +11,6 @@
 
 namespace profile {
 
-// The chunk through which the old file is scanned and copied.
-constexpr size_t kEditChunkSize = 4096;
-
 // Most splices that one edit makes.
 constexpr int kMaxSplices = 2;
 

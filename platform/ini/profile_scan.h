@@ -17,6 +17,10 @@
 
 namespace profile {
 
+// The chunk through which every profile file is scanned and copied, on both builds: most device
+// files fit one.
+constexpr size_t kChunkSize = 4096;
+
 inline bool IsBlank(unsigned char c) {
     return c == ' ' || c == '\t' || c == 0x0B || c == 0x0C || c == 0x1A;
 }

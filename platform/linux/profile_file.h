@@ -10,8 +10,6 @@
 
 namespace profile {
 
-constexpr size_t kChunkSize = 4096;
-
 // Opens the file at path (a library path, '\' or '/' separators) for reading, following a
 // link only under the rule of folder_walk.h, and non-blocking so that a FIFO cannot hold the
 // call; -1 with the last error set when it cannot be opened.

@@ -7,13 +7,14 @@
 #include <aclapi.h>
 #include <string.h>
 
+#include "platform/ini/profile_scan.h"
 #include "platform/win32/profile_lock.h"
 
 namespace win32 {
 
 namespace {
 
-using profile::kEditChunkSize;
+using profile::kChunkSize;
 using profile::kToEnd;
 
 size_t Length(const char* text) {
@@ -132,7 +133,7 @@ public:
 private:
     HANDLE old_;
     HANDLE out_;
-    char buffer_[kEditChunkSize];
+    char buffer_[kChunkSize];
 };
 
 // The access list of an open file and whether it is protected from inheritance; the

@@ -1,0 +1,68 @@
+// Files read and written at given offsets, over whatever handles a build has, and the new file
+// of an edit written through them a chunk at a time: the writers of both builds and the
+// journal (profile_journal.h) share these, so that no build copies a file in its own way.
+#ifndef ORVANE_POSITIONED_FILE_H
+#define ORVANE_POSITIONED_FILE_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "platform/ini/profile_edit.h"
+
+namespace profile {
+
+// A file read at any offset.
+class PositionedSource {
+public:
+    // Reads up to size bytes at offset; returns the count, fewer only at the end of the file
+    // or on a read error (which the implementation records for its caller).
+    virtual size_t ReadAt(uint64_t offset, unsigned char* buffer, size_t size) = 0;
+
+protected:
+    ~PositionedSource() = default;
+};
+
+// A file written at any offset. Each call returns false on failure, which the implementation
+// records for its caller.
+class PositionedTarget {
+public:
+    virtual bool WriteAt(uint64_t offset, const unsigned char* data, size_t size) = 0;
+    // Sets the file's length.
+    virtual bool Resize(uint64_t size) = 0;
+    // Makes everything written so far durable.
+    virtual bool Flush() = 0;
+
+protected:
+    ~PositionedTarget() = default;
+};
+
+// Copies the source's bytes [from, to) to the target at *at, advancing *at; to is kToEnd for
+// the rest of the source. A source that ends before to (other than kToEnd) fails the copy,
+// rather than giving a shorter one.
+bool CopyBytes(PositionedSource& source, uint64_t from, uint64_t to, PositionedTarget& target,
+               uint64_t* at);
+
+// The new file of an edit (WriteEdited) as it goes to a target: its bytes from the old file's
+// first skip bytes on (skip 0: all of it), written from the target's offset base on.
+class SpliceWriter final : public EditTarget {
+public:
+    SpliceWriter(PositionedSource* old, PositionedTarget& target, uint64_t skip, uint64_t base)
+        : old_(old), target_(target), skip_(skip), base_(base) {}
+
+    bool CopyOld(uint64_t from, uint64_t to) override;
+    bool Put(const char* data, size_t size) override;
+
+    // How many bytes went to the target.
+    uint64_t Written() const { return at_ - base_; }
+
+private:
+    PositionedSource* old_; // null when there is no old file
+    PositionedTarget& target_;
+    uint64_t skip_;
+    uint64_t base_;
+    uint64_t at_ = base_;
+};
+
+} // namespace profile
+
+#endif
