@@ -16,7 +16,7 @@ using profile::JournalHeader;
 // A file in memory, read and written at offsets.
 class MemoryFile final : public profile::PositionedSource, public profile::PositionedTarget {
 public:
-    explicit MemoryFile(std::string bytes = "") : bytes(std::move(bytes)) {}
+    explicit MemoryFile(std::string initial = "") : bytes(std::move(initial)) {}
     size_t ReadAt(uint64_t offset, unsigned char* buffer, size_t size) override {
         if (offset >= bytes.size())
             return 0;
