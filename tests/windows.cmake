@@ -62,8 +62,8 @@ add_test(NAME sse2_only
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/check_no_x87_arithmetic.sh ${ORVANE_OBJDUMP}
           $<TARGET_FILE:orvane_static>)
 
-# The same host built with mingw g++ against the import library that the orvane target gives
-# (and that is installed), again without a C runtime.
+# The same host built by the project's compiler against the import library that the orvane
+# target gives (and that is installed), again without a C runtime.
 add_executable(orvane_gnu_host ${hosts}/api_host.cpp)
 orvane_warnings(orvane_gnu_host)
 target_link_libraries(orvane_gnu_host PRIVATE orvane kernel32 shell32)
@@ -71,6 +71,23 @@ target_compile_options(orvane_gnu_host PRIVATE -ffreestanding)
 target_link_options(orvane_gnu_host PRIVATE -nostdlib -nostartfiles -Wl,-e,_host_main@0)
 place_host_beside_dll(orvane_gnu_host gnu_host)
 add_test(NAME gnu_abi_host COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:orvane_gnu_host>)
+
+# And once more by mingw g++ and the GNU linker, as hosts built with that toolchain are.
+find_program(ORVANE_MINGW_GXX NAMES i686-w64-mingw32-g++-posix i686-w64-mingw32-g++ REQUIRED)
+set(gxx_dir ${CMAKE_CURRENT_BINARY_DIR}/gxx_host)
+add_custom_command(OUTPUT ${gxx_dir}/mireth.exe
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${gxx_dir}
+  COMMAND ${ORVANE_MINGW_GXX} -std=c++17 -ffreestanding -O2 -Wall -Wextra -Werror
+          -I${PROJECT_SOURCE_DIR} -nostdlib -nostartfiles -Wl,-e,_host_main@0
+          -o ${gxx_dir}/mireth.exe ${hosts}/api_host.cpp $<TARGET_LINKER_FILE:orvane>
+          -lkernel32 -lshell32
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:orvane> ${gxx_dir}/
+  DEPENDS ${hosts}/api_host.cpp orvane
+          ${PROJECT_SOURCE_DIR}/text/ltext.h ${PROJECT_SOURCE_DIR}/device_info/device_info.h
+          ${PROJECT_SOURCE_DIR}/module/orvane_api.h
+  COMMENT "Host built by mingw g++ and the GNU linker")
+add_custom_target(orvane_gxx_host ALL DEPENDS ${gxx_dir}/mireth.exe)
+add_test(NAME gxx_abi_host COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${gxx_dir}/mireth.exe)
 
 # cmake --install of this build gives hosts of both compiler families what they link with.
 add_test(NAME windows_install

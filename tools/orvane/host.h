@@ -2,6 +2,12 @@
 #ifndef ORVANE_TOOL_HOST_H
 #define ORVANE_TOOL_HOST_H
 
+// Declared as main.cpp defines it: exported on Windows, where a redeclaration may not add the
+// attribute.
+#ifdef _WIN32
+extern "C" __declspec(dllexport) char GszDefProfileDir[];
+#else
 extern "C" char GszDefProfileDir[];
+#endif
 
 #endif
