@@ -4,17 +4,11 @@
 #include <cstdlib>
 
 #include "device_info/device_info.h"
+#include "module/orvane_api.h"
 
 // The host's profile directory: the shared data folder is the common application-data folder,
 // this text, then "Orvane\".
-extern "C" {
-#if defined(_WIN32)
-__declspec(dllexport)
-#else
-__attribute__((visibility("default")))
-#endif
-    char GszDefProfileDir[] = "\\Mireth\\";
-}
+ORVANE_DEFINE_PROFILE_DIR("\\Mireth\\");
 
 int main(int argc, char** argv) {
     if (argc > 2) {

@@ -25,4 +25,29 @@
 #define ORVANE_CDECL
 #endif
 
+/* Every host defines the text GszDefProfileDir that the library reads: the host's profile
+ * directory, beginning and ending with a backslash, exported by the executable. This macro
+ * writes that definition, once at file scope of one source of the host, in C or C++, for
+ * Linux and for Windows:
+ *
+ *     ORVANE_DEFINE_PROFILE_DIR("\\MyHost\\");
+ *
+ * A declaration with C linkage and the export attribute comes first, so that the definition
+ * itself needs neither (an initialised extern "C" declaration on one line draws a warning). */
+#if defined(_WIN32)
+#define ORVANE_HOST_EXPORT __declspec(dllexport)
+#else
+#define ORVANE_HOST_EXPORT __attribute__((visibility("default")))
+#endif
+#if defined(__cplusplus)
+#define ORVANE_HOST_EXTERN extern "C"
+#else
+#define ORVANE_HOST_EXTERN extern
+#endif
+/* NOLINTBEGIN(readability-identifier-naming): the name hosts have always exported. */
+#define ORVANE_DEFINE_PROFILE_DIR(text)                                                            \
+    ORVANE_HOST_EXTERN ORVANE_HOST_EXPORT char GszDefProfileDir[];                                 \
+    ORVANE_HOST_EXPORT char GszDefProfileDir[] = text
+/* NOLINTEND(readability-identifier-naming) */
+
 #endif

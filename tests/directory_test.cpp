@@ -45,8 +45,7 @@ class ListBlock {
 public:
     ListBlock(int entries, int stride)
         : bytes_(static_cast<size_t>(entries) * static_cast<size_t>(stride), kUntouched),
-          stride_(stride),
-          start_(bytes_.data()) {}
+          stride_(stride), start_(bytes_.data()) {}
 
     char** list() { return &start_; }
     int stride() const { return stride_; }

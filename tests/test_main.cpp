@@ -3,15 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/child_process.h"
+#include "module/orvane_api.h"
 
-extern "C" {
-#if defined(_WIN32)
-__declspec(dllexport)
-#else
-__attribute__((visibility("default")))
-#endif
-    char GszDefProfileDir[] = "\\OrvaneTestHost\\";
-}
+ORVANE_DEFINE_PROFILE_DIR("\\OrvaneTestHost\\");
 
 int main(int argc, char** argv) {
     // A test's child process runs its part and nothing else.

@@ -1,5 +1,5 @@
 // The fuzz targets stand in for the host, which exports the profile directory text that the
 // library puts into the shared data folder's path.
-extern "C" {
-__attribute__((visibility("default"))) char GszDefProfileDir[] = "\\OrvaneFuzzHost\\";
-}
+#include "module/orvane_api.h"
+
+ORVANE_DEFINE_PROFILE_DIR("\\OrvaneFuzzHost\\");

@@ -6,15 +6,17 @@
 #include <stdarg.h>
 
 #include "device_info/device_info.h"
+#include "module/orvane_api.h"
 #include "text/ltext.h"
 
-extern "C" {
 // Each build of the host has a shared data folder of its own, so that both may run at once.
 #if defined(_MSC_VER)
-__declspec(dllexport) char GszDefProfileDir[] = "\\OrvaneMsvcHost\\";
+ORVANE_DEFINE_PROFILE_DIR("\\OrvaneMsvcHost\\");
 #else
-__declspec(dllexport) char GszDefProfileDir[] = "\\OrvaneGnuHost\\";
+ORVANE_DEFINE_PROFILE_DIR("\\OrvaneGnuHost\\");
 #endif
+
+extern "C" {
 
 // Floating-point code refers to this marker of the C runtime.
 int _fltused = 0;

@@ -16,17 +16,11 @@
 #include "tools/orvane/commands.h"
 #include "tools/orvane/data_folder.h"
 #include "tools/orvane/host.h"
+#include "module/orvane_api.h"
 
 // The library composes the shared data folder as the application-data folder, this text and
 // "Orvane\", so the text begins and ends with a separator.
-extern "C" {
-#ifdef _WIN32
-__declspec(dllexport)
-#else
-__attribute__((visibility("default")))
-#endif
-    char GszDefProfileDir[] = "\\Mireth\\";
-}
+ORVANE_DEFINE_PROFILE_DIR("\\Mireth\\");
 #ifdef _WIN32
 // The library's code reads the text through an import pointer, as the DLL does from the host's
 // export table; linked in statically, the tool is its own host and provides that pointer.

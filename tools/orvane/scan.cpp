@@ -166,7 +166,8 @@ void Run(const std::string& inputArgument, const std::string& formatArgument, bo
     }
     std::printf("result: %d\n", static_cast<int>(result));
     for (int32_t k = 0; k < stored; ++k)
-        std::printf("%d %s: %s\n", static_cast<int>(k + 1), Printable(fields[static_cast<size_t>(k)].directive).c_str(),
+        std::printf("%d %s: %s\n", static_cast<int>(k + 1),
+                    Printable(fields[static_cast<size_t>(k)].directive).c_str(),
                     Shown(fields[static_cast<size_t>(k)], input.size()).c_str());
 }
 

@@ -3,10 +3,9 @@
 
 #include "device_info/device_info.h"
 #include "text/ltext.h"
+#include "module/orvane_api.h"
 
-extern "C" {
-__attribute__((visibility("default"))) char GszDefProfileDir[] = "\\Consumer\\";
-}
+ORVANE_DEFINE_PROFILE_DIR("\\Consumer\\");
 
 int main(int argc, char** argv) {
     char name[128];
