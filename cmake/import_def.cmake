@@ -5,10 +5,15 @@
 #         gets wrong for the stdcall names).
 #   gnu-data: the same with import pointers (__imp_...) only, no call thunks, so that a program
 #         may link the static library next to the DLL without duplicate definitions.
-#   msvc: for importers of the platform's own ABI (dlltool --no-leading-underscore): each name as
-#         that compiler's object files spell it, then the name in the DLL's table.
+#   msvc: for importers of the platform's own ABI, read by lld-link with that platform's rules:
+#         each name as the DLL's table holds it (a cdecl name plain, a stdcall one with its
+#         underscore and argument bytes, a C++ one decorated). With -DSTUB=x.s the script also
+#         writes an assembly file that defines each name as that compiler's objects spell it,
+#         so that the linker, which makes the import library as it links, finds them all.
 file(STRINGS "${IN}" lines)
 set(out "LIBRARY orvane.dll\nEXPORTS\n")
+# @feat.00 marks the object safe for /safeseh, as the compiler's own objects are.
+set(stub ".text\n.globl @feat.00\n@feat.00 = 1\n")
 set(in_exports FALSE)
 foreach(line IN LISTS lines)
   string(STRIP "${line}" line)
@@ -49,13 +54,20 @@ foreach(line IN LISTS lines)
   elseif(STYLE STREQUAL "msvc")
     if(exported MATCHES "^_Z")
       continue()
-    elseif(exported MATCHES "^[?_]")
-      string(APPEND out "    ${exported} == ${exported}\n")
-    else()
-      string(APPEND out "    _${exported} == ${exported}\n")
     endif()
+    string(APPEND out "    ${exported}\n")
+    # A cdecl C name gains its underscore in the object files; the others are spelled in full.
+    if(exported MATCHES "^[?_]")
+      set(symbol "${exported}")
+    else()
+      set(symbol "_${exported}")
+    endif()
+    string(APPEND stub ".globl \"${symbol}\"\n\"${symbol}\":\n")
   else()
     message(FATAL_ERROR "unknown STYLE '${STYLE}'")
   endif()
 endforeach()
 file(WRITE "${OUT}" "${out}")
+if(STYLE STREQUAL "msvc" AND DEFINED STUB)
+  file(WRITE "${STUB}" "${stub}    ret\n")
+endif()

@@ -35,7 +35,6 @@ function(orvane_import_def style def)
 endfunction()
 orvane_import_def(gnu gnu_def)
 orvane_import_def(gnu-data gnu_data_def)
-orvane_import_def(msvc msvc_def)
 add_custom_target(orvane_gnu_def DEPENDS ${gnu_def})
 add_dependencies(orvane orvane_gnu_def)
 add_custom_command(TARGET orvane POST_BUILD
@@ -48,9 +47,23 @@ add_custom_command(OUTPUT ${ORVANE_GNU_DATA_IMPORTS}
   COMMAND ${ORVANE_DLLTOOL} -d ${gnu_data_def} -l ${ORVANE_GNU_DATA_IMPORTS}
   DEPENDS ${gnu_data_def}
   COMMENT "Import library of orvane.dll, import pointers only")
+# The platform's own import library is in the short import form that its librarian writes
+# (GNU dlltool's long form carries no /safeseh mark, which x86 links require by default). lld-link
+# writes that form, with the platform's naming rules, when it links a DLL from a
+# module-definition file; the DLL it links from a stub object is thrown away.
+find_program(ORVANE_CLANG NAMES clang clang-14 REQUIRED)
+find_program(ORVANE_LLD_LINK NAMES lld-link lld-link-14 REQUIRED)
+set(msvc_stub_dir ${CMAKE_BINARY_DIR}/orvane-msvc-stub)
 add_custom_command(OUTPUT ${ORVANE_MSVC_IMPORTS}
-  COMMAND ${ORVANE_DLLTOOL} --no-leading-underscore -d ${msvc_def} -l ${ORVANE_MSVC_IMPORTS}
-  DEPENDS ${msvc_def}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${msvc_stub_dir}
+  COMMAND ${CMAKE_COMMAND} -DIN=${ORVANE_DEF} -DOUT=${msvc_stub_dir}/orvane.def -DSTYLE=msvc
+          -DSTUB=${msvc_stub_dir}/stub.s -P ${PROJECT_SOURCE_DIR}/cmake/import_def.cmake
+  COMMAND ${ORVANE_CLANG} --target=i686-pc-windows-msvc -c ${msvc_stub_dir}/stub.s
+          -o ${msvc_stub_dir}/stub.obj
+  COMMAND ${ORVANE_LLD_LINK} -nologo -machine:x86 -dll -noentry -nodefaultlib
+          -def:${msvc_stub_dir}/orvane.def -implib:${ORVANE_MSVC_IMPORTS}
+          -out:${msvc_stub_dir}/orvane.dll ${msvc_stub_dir}/stub.obj
+  DEPENDS ${ORVANE_DEF} ${PROJECT_SOURCE_DIR}/cmake/import_def.cmake
   COMMENT "Import library of orvane.dll for hosts of the platform's own ABI")
 add_custom_target(orvane_imports ALL DEPENDS ${ORVANE_GNU_DATA_IMPORTS} ${ORVANE_MSVC_IMPORTS})
 

@@ -112,15 +112,17 @@ TEST(ProfileJournal, GivesTheNewFileWhereverTheRewriteStopped) {
         ASSERT_TRUE(profile::ReadJournal(journal, journal.bytes.size(), kFile, &header))
             << edit.what;
         EXPECT_EQ(header.length, written.length) << edit.what;
-        EXPECT_EQ(edit.old.compare(0, header.from, edit.expected, 0, header.from), 0) << edit.what;
+        // The journal's offsets are 64-bit; these texts are small on every target.
+        const size_t from = static_cast<size_t>(header.from);
+        EXPECT_EQ(edit.old.compare(0, from, edit.expected, 0, from), 0) << edit.what;
         // The file as a kill can leave it during the rewrite: the new bytes up to some point over
         // the old ones, the length not yet cut.
-        const std::string payload = edit.expected.substr(header.from);
+        const std::string payload = edit.expected.substr(from);
         for (size_t reached = 0; reached <= payload.size(); reached += 97) {
             std::string torn = edit.old;
-            if (torn.size() < header.from + reached)
-                torn.resize(header.from + reached, '\0');
-            torn.replace(header.from, reached, payload, 0, reached);
+            if (torn.size() < from + reached)
+                torn.resize(from + reached, '\0');
+            torn.replace(from, reached, payload, 0, reached);
             MemoryFile file(torn);
             profile::JournaledFile view(file, journal, header);
             EXPECT_EQ(view.Size(), edit.expected.size()) << edit.what;

@@ -23,8 +23,6 @@ add_test(NAME dll_imports
 # A host of the platform's own ABI: clang for the MSVC target and lld-link, no C runtime, against
 # the DLL's import library (orvane-msvc.lib) and import libraries of the few system functions
 # it calls. It sits in a folder of its own, as mireth.exe next to a copy of the DLL.
-find_program(ORVANE_CLANG NAMES clang clang-14 REQUIRED)
-find_program(ORVANE_LLD_LINK NAMES lld-link lld-link-14 REQUIRED)
 find_program(ORVANE_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 REQUIRED)
 set(msvc_dir ${CMAKE_CURRENT_BINARY_DIR}/msvc_host)
 set(hosts ${CMAKE_CURRENT_SOURCE_DIR}/hosts)
@@ -36,7 +34,7 @@ add_custom_command(OUTPUT ${msvc_dir}/mireth.exe
           ${ORVANE_WARNINGS} -Werror -I${PROJECT_SOURCE_DIR} -c ${hosts}/api_host.cpp
           -o ${msvc_dir}/host.obj
   COMMAND ${ORVANE_LLD_LINK} /nologo /nodefaultlib /entry:host_main /subsystem:console
-          /machine:x86 /safeseh:no /out:${msvc_dir}/mireth.exe ${msvc_dir}/host.obj
+          /machine:x86 /out:${msvc_dir}/mireth.exe ${msvc_dir}/host.obj
           ${ORVANE_MSVC_IMPORTS} ${msvc_dir}/kernel32.lib ${msvc_dir}/shell32.lib
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:orvane> ${msvc_dir}/
   DEPENDS ${hosts}/api_host.cpp ${hosts}/kernel32.def ${hosts}/shell32.def
@@ -88,6 +86,8 @@ add_custom_command(OUTPUT ${gxx_dir}/mireth.exe
   COMMENT "Host built by mingw g++ and the GNU linker")
 add_custom_target(orvane_gxx_host ALL DEPENDS ${gxx_dir}/mireth.exe)
 add_test(NAME gxx_abi_host COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${gxx_dir}/mireth.exe)
+# Both mingw-ABI builds of the host share one data folder, so they take turns.
+set_tests_properties(gnu_abi_host gxx_abi_host PROPERTIES RESOURCE_LOCK orvane_gnu_host_folder)
 
 # cmake --install of this build gives hosts of both compiler families what they link with.
 add_test(NAME windows_install
