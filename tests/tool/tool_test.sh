@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the orvane tool on a copy of the sample tree: each case gives the expected exit status
 # and standard output, and optionally (err=GLOB before the call) what standard error must
-# match. A failing run explains itself in exactly one error line on stderr, besides any
-# warnings and notes.
+# match. Exit status 2 (an error) comes with exactly one error line on stderr, 1 (nothing
+# found) with at most one, besides any warnings and notes.
 #   tool_test.sh SAMPLES TOOL...        (TOOL... may be a runner and its arguments: under Wine,
 #                                        tools/wine-run.sh PREFIX orvane.exe)
 set -uo pipefail
@@ -56,9 +56,12 @@ expect() {
         diff <(printf '%s\n' "$want") <(printf '%s\n' "$got") | sed 's/^/    /'
     elif [ -n "${err:-}" ] && [[ $out != $err ]]; then
         fail "$name: stderr does not match $err: $out"
-    elif [ "$rc" != 0 ] &&
-        [ "$(grep -cv '^orvane: \(warning\|note\): ' <<<"$out")" != 1 ]; then
-        fail "$name: stderr has not exactly one error line: $out"
+    else
+        local lines
+        lines=$(grep -v '^orvane: \(warning\|note\): ' <<<"$out" | grep -c .)
+        if { [ "$rc" = 2 ] && [ "$lines" != 1 ]; } || { [ "$rc" = 1 ] && [ "$lines" -gt 1 ]; }; then
+            fail "$name: exit status $rc with $lines error lines: $out"
+        fi
     fi
 }
 # Runs the rest only on Linux, where the platform layer takes the data folder from PROGRAMDATA.
@@ -74,21 +77,61 @@ err="*global option --data-root goes before the command*" \
 err="*unknown option --xml*" expect "unknown option of a command" 2 "" show 12 --xml
 expect "show needs an argument" 2 "" show
 expect "show takes one argument" 2 "" show 12 20
-expect "show of a missing file" 1 "" show "$dir/NRX7070 QX99.ini"
-expect "show of a folder" 1 "" show "$dir"
+expect "show of a missing file" 2 "" show "$dir/NRX7070 QX99.ini"
+expect "show of a folder" 2 "" show "$dir"
 expect "show identifier out of range" 2 "" show 99999999999
 expect "message name too long" 2 "" show "$dir/NRX7070 QX12.ini" --message "$(printf 'M%.0s' {1..117})"
 expect "get needs three arguments" 2 "" get "$dir/NRX7070 QX12.ini" DeviceInfo
-expect "get of a missing file" 1 "" get "$work/missing.ini" DeviceInfo DeviceName
+expect "get of a missing file" 2 "" get "$work/missing.ini" DeviceInfo DeviceName
 expect "set needs four arguments" 2 "" set "$dir/NRX7070 QX12.ini" DeviceInfo Type
-expect "set of a missing file" 1 "" set "$work/missing.ini" DeviceInfo Type 4
+expect "set of a missing file" 2 "" set "$work/missing.ini" DeviceInfo Type 4
 [ ! -e "$work/missing.ini" ] || fail "set created a missing file"
 if linux; then
     expect "data root needs a value" 2 "" --data-root
-    expect "data root missing" 1 "" --data-root "$work/none" show 12
+    expect "data root missing" 2 "" --data-root "$work/none" show 12
 else
     err="*--data-root is for Linux only*" expect "no data root on Windows" 2 "" --data-root C: find 12
 fi
+
+# --- a lone -- ends the options of every command (the first one; later ones are arguments) ---
+cp "$dir/NRX7070 QX12.ini" "$work/-dash.ini"
+expect "-- before a value" 0 "" set "$work/-dash.ini" DeviceInfo Note -- -abc
+expect "-- before a path" 0 "-abc" get -- "$work/-dash.ini" DeviceInfo Note
+expect "-- before a scan input" 0 $'result: 1\n1 %s: "-x"' scan -- -x '%s'
+expect "-- before a format" 0 "-5" format -- '-%d\n' 5
+expect "-- after a format" 0 "-5" format '%d\n' -- -5
+expect "a second -- is an argument" 0 "--" format '%s\n' -- --
+expect "-- before the command" 0 "${shared}NRX7070 QX12.ini" -- find 12
+expect "-- before a negative identifier" 0 "${shared}NRX7070 QX draft.ini" find -- -1
+err="*unexpected argument \"20\"*" expect "-- does not make room for more arguments" 2 "" show 12 -- 20
+
+# --- exit status: 0 found, 1 nothing found, 2 an error, on every command ---
+expect "nothing found: find" 1 "" find 99
+expect "nothing found: get" 1 "" get "$dir/NRX7070 QX31.ini" DeviceInfo Serial
+expect "nothing found: list" 1 "" list "$dir" "*.none"
+expect "nothing found: list json" 1 "[]" list "$dir" "*.none" --json
+expect "nothing found: scan" 1 "result: 0" scan abc '%d'
+expect "error: get of a missing file" 2 "" get "$work/missing.ini" DeviceInfo DeviceName
+expect "error: list of a missing folder" 2 "" list "$work/none" "*"
+err="*lsscanf does not take the directive \"%q\" at byte 1 of the format*" \
+    expect "error: a scan directive the library does not take" 2 "" scan 'a' 'a%q'
+err="*lsscanf does not take the unclosed set \"%[ab\"*" \
+    expect "error: an unclosed scan set" 2 "" scan 'a' '%[ab'
+
+# --- numbers: one text of a float in tables and JSON, the fewest digits that read back ---
+printf '[N]\nbig=1e15\nodd=123456790000000\nsmall=0.000001\ntiny=1e-7\nhuge=3.4e38\nthird=0.33333334\nneg=-2.5\nzero=0\n' >"$work/numbers.ini"
+for row in "big|1000000000000000" "odd|123456790000000" "small|0.000001" "tiny|1e-7" \
+    "huge|3.4e+38" "third|0.33333334" "neg|-2.5" "zero|0"; do
+    IFS='|' read -r key want <<<"$row"
+    expect "number text: $key" 0 "$want" get "$work/numbers.ini" N "$key" --number
+    [ "$("${tool[@]}" get "$work/numbers.ini" N "$key" --number --json | sed -n 's/^  "value": //p')" = "$want" ] ||
+        fail "number text in JSON: $key"
+done
+printf '[DeviceInfo]\nMaxCurrent=123456790000000\nMaxVoltage=1e15\n' >"$work/bignumbers.ini"
+[ "$("${tool[@]}" show "$work/bignumbers.ini" | sed -n 's/^Max [a-z]*: *//p' | tr '\n' ' ')" = "123456790000000 1000000000000000 " ] &&
+    [ "$("${tool[@]}" show --json "$work/bignumbers.ini" | sed -n 's/^  "max[A-Za-z]*": \(.*\),$/\1/p' | tr '\n' ' ')" = "123456790000000 1000000000000000 " ] ||
+    fail "show: the table and JSON give one text of each number"
+expect "scan double" 0 $'result: 1\n1 %lf: 0.1' scan 0.1 '%lf'
 
 # --- show, get and set on files given by path ---
 expect "show table" 0 "Path:         $dir/NRX7070 QX12.ini
@@ -118,12 +161,12 @@ expect "show json" 0 '{
   "maxVoltage": 12.5,
   "numberOfRanges": 6,
   "rangeMaxFrequency": [
-    100000.0,
-    100000.0,
-    25000.0,
-    5000.0,
-    500.0,
-    50.0
+    100000,
+    100000,
+    25000,
+    5000,
+    500,
+    50
   ],
   "message": {
     "name": "Warning",
@@ -156,8 +199,8 @@ expect "show json encoding" 0 '{
   "libraryPath": "'"$work"'/escapes.ini",
   "name": "Café €é \"A\\B\"\tx",
   "type": 0,
-  "maxCurrent": 0.0,
-  "maxVoltage": 0.0,
+  "maxCurrent": 0,
+  "maxVoltage": 0,
   "numberOfRanges": -3,
   "rangeMaxFrequency": []
 }' show --json "$work/escapes.ini"
@@ -216,16 +259,16 @@ cp "$copy" "$work/before.ini"
 refused() {
     local name=$1 pattern=$2
     shift 2
-    err="*not written: $pattern (status 0x80070057)" expect "set refuses: $name" 1 "" set "$copy" "$@"
+    err="*not written: $pattern (status 0x80070057)" expect "set refuses: $name" 2 "" set "$copy" "$@"
 }
 refused "line break" "*line breaks*" DeviceInfo Type $'4\r\n[X]'
 refused "= in the key" "*cannot hold '='*" DeviceInfo A=B 1
 refused "key as a header" "*would read as a section header" DeviceInfo '[Key]' x
 cmp -s "$copy" "$work/before.ini" || fail "a refused write changed the file"
 cp "$copy" "$work/locked.ini" && chmod a-w "$work/locked.ini"
-err="*not written: the file is read-only* (status 0x80070005)" expect "set on a read-only file" 1 "" \
+err="*not written: the file is read-only* (status 0x80070005)" expect "set on a read-only file" 2 "" \
     set "$work/locked.ini" DeviceInfo Type 9
-err="*random.bin is not a text file*left as it is*" expect "set refuses a file that is not text" 1 "" \
+err="*random.bin is not a text file*left as it is*" expect "set refuses a file that is not text" 2 "" \
     set "$work/random.bin" DeviceInfo Type 9
 expect "set writes into an empty file" 0 "" set "$work/empty.ini" DeviceInfo Type 9
 
@@ -246,10 +289,10 @@ expect "format floating point" 0 "1.500000e+000|3|0.37|1.234500E+003|1E-010|    
 # A huge double in fixed style: 309 integer places, which the output room must allow for.
 expect "format largest double" 0 "1$(printf '0%.0s' {1..308}).000000" format '%f' 1e308
 expect "format double out of range" 2 "" format '%f' 1e999
-expect "format rejected directive" 1 "" format 'ab%qcd'
-expect "format unfinished directive" 1 "" format 'abc%'
-expect "format long long" 1 "" format '%lld' 5
-expect "format star then end" 1 "" format '%*' 5
+expect "format rejected directive" 2 "" format 'ab%qcd'
+expect "format unfinished directive" 2 "" format 'abc%'
+expect "format long long" 2 "" format '%lld' 5
+expect "format star then end" 2 "" format '%*' 5
 expect "format too few arguments" 2 "" format '%d %s' 1
 expect "format too many arguments" 2 "" format '%d' 1 2
 expect "format not an integer" 2 "" format '%d' 12abc
@@ -265,11 +308,11 @@ expect "scan sign takes no width" 0 $'result: 2\n1 %2d: -12\n2 %d: 3' scan -123 
 expect "scan mixed" 0 $'result: 3\n1 %x: 255\n2 %s: "abc"\n3 %c: " "' scan 'ff abc  z' '%x %s%c'
 expect "scan floating point" 0 $'result: 3\n1 %3f: 1.2\n2 %f: 5\n3 %lf: 3.4028234663852886e+38' \
     scan '1.25 1e400' '%3f%f %lf'
-expect "scan empty input" 0 "result: -1 (the input ended before the first field)" scan '' '%d'
-expect "scan no number" 0 "result: 0" scan abc '%d'
+expect "scan empty input" 1 "result: -1 (the input ended before the first field)" scan '' '%d'
+expect "scan no number" 1 "result: 0" scan abc '%d'
 expect "scan skipped literal" 0 $'result: 1\n1 %s: "abc"' scan abc 'x%s'
 expect "scan set" 0 $'result: 1\n1 %[abc]: "ab"' scan abx '%[abc]x'
-expect "scan set at the end" 0 "result: 0" scan abc '%[abc]'
+expect "scan set at the end" 1 "result: 0" scan abc '%[abc]'
 expect "scan suppressed" 0 $'result: 1\n1 %d: 2' scan '1 2' '%*d %d'
 expect "scan byte 0xFF ends the input" 0 $'result: 1\n1 %s: "ab"' scan 'ab\xffcd' '%s'
 expect "scan percent" 0 $'result: 1\n1 %d: 5' scan %5 '%%%d'
@@ -295,7 +338,7 @@ expect "scan json" 0 '{
     }
   ]
 }' scan --json '-7 0.1 Caf\xe9 \xe9' '%d %f %s %c'
-expect "scan json, input ended" 0 '{
+expect "scan json, input ended" 1 '{
   "result": -1,
   "fields": []
 }' scan '' '%d' --json
@@ -311,8 +354,8 @@ ${shared}NRX7070 QX31.ini" list
 expect "list the default folder with a pattern" 0 "${shared}NRX7070 QX20 rev A.ini
 ${shared}NRX7070 QX20 rev B.ini" list "" "*REV ?.ini"
 expect "list folder and pattern" 0 "$dir${sep}notes.txt" list "$dir" "*.TXT"
-err="*no such folder: $work/none/*" expect "list missing folder" 1 "" list "$work/none/" "*"
-err="*note: no name in $dir/ matches *.none*" expect "list without a match" 0 "" list "$dir/" "*.none"
+err="*no such folder: $work/none/*" expect "list missing folder" 2 "" list "$work/none/" "*"
+err="*note: no name in $dir/ matches *.none*" expect "list without a match" 1 "" list "$dir/" "*.none"
 expect "list too many arguments" 2 "" list a b c
 expect "list pattern too long" 2 "" list "$dir/" "$(printf 'p%.0s' {1..261})"
 expect "list json" 0 '[
@@ -356,9 +399,9 @@ if linux; then
     PROGRAMDATA=$work/Empty expect "data root overrides PROGRAMDATA" 0 "${shared}NRX7070 QX31.ini" \
         --data-root "$work/ProgramData" find 31
     PROGRAMDATA=$work/Empty err="*the shared data folder $work/Empty/Mireth/Orvane/ does not exist (application-data folder from PROGRAMDATA)*" \
-        expect "an empty data root has no devices" 1 "" find 12
+        expect "an empty data root has no devices" 2 "" find 12
     PROGRAMDATA=$work/Empty err="*the shared data folder $work/Empty/Mireth/Orvane/ does not exist*" \
-        expect "an empty data root lists nothing" 1 "" list
+        expect "an empty data root lists nothing" 2 "" list
     mkdir -p "$work/Empty/Mireth/Orvane"
     PROGRAMDATA=$work/Empty err="*no file in $work/Empty/Mireth/Orvane/ matches NRX7070 QX\**" \
         expect "a data folder without device files" 1 "" find 12

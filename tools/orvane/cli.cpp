@@ -1,7 +1,5 @@
 #include "tools/orvane/cli.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -54,31 +52,6 @@ void RequireFile(const std::string& path) {
         throw Failure("no such file: " + Printable(path));
     if (!std::filesystem::is_regular_file(status))
         throw Failure("not a file: " + Printable(path));
-}
-
-std::string FloatText(float value) {
-    if (std::isnan(value))
-        return "nan";
-    if (std::isinf(value))
-        return value < 0 ? "-inf" : "inf";
-    char text[64];
-    const float magnitude = std::fabs(value);
-    // Plain decimals where they stay short, exponent form for the very large and small.
-    const auto format = magnitude == 0 || (magnitude >= 1e-5f && magnitude < 1e16f)
-                            ? std::chars_format::fixed
-                            : std::chars_format::scientific;
-    const auto result = std::to_chars(text, text + sizeof text, value, format);
-    return std::string(text, result.ptr);
-}
-
-double FloatAsDouble(float value) {
-    if (!std::isfinite(value))
-        return value;
-    char text[64];
-    const auto written = std::to_chars(text, text + sizeof text, value);
-    double result = value;
-    std::from_chars(text, written.ptr, result);
-    return result;
 }
 
 std::string Quoted(const std::string& text) {

@@ -9,16 +9,24 @@
 
 namespace tool {
 
-// Exit statuses: 0 success, 1 a failure of the request itself, 2 a usage error.
-enum { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
+// Exit statuses, as grep gives them and the same for every command: 0 something was found
+// (or done), 1 nothing was found, 2 an error (a bad command line, a file that cannot be read,
+// a refused write, a directive the library does not take).
+enum { kExitOk = 0, kExitNone = 1, kExitError = 2 };
 
-// Thrown for bad command lines; main prints the message and exits with kExitUsage.
+// Thrown for bad command lines; main prints the message and exits with kExitError.
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Thrown when a well-formed request cannot be answered; main exits with kExitFailure.
+// Thrown when a request cannot be carried out; main prints the message, exits with kExitError.
 struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Thrown when a well-formed request finds nothing (no such device, key or message); main
+// prints the message and exits with kExitNone.
+struct NotFound : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
@@ -34,12 +42,6 @@ void RequireFile(const std::string& path);
 
 // The path as the file system sees it: on Linux the library's '\' separators become '/'.
 std::string NativePath(const std::string& path);
-
-// Shortest text that reads back as the same float.
-std::string FloatText(float value);
-
-// The double whose shortest text is FloatText(value), so that JSON shows the float's digits.
-double FloatAsDouble(float value);
 
 // A C-style quoted literal, for showing texts with blanks or control characters exactly.
 std::string Quoted(const std::string& text);

@@ -1,6 +1,7 @@
 // The subcommands of the orvane tool. Each Add function adds one subcommand, with its options
 // and help, to the tool's command line and returns the action that runs it once the whole
-// line is parsed; the action throws UsageError or Failure for main to report.
+// line is parsed; the action returns the exit status (kExitOk, or kExitNone when it found
+// nothing) or throws UsageError, Failure or NotFound for main to report.
 #ifndef ORVANE_TOOL_COMMANDS_H
 #define ORVANE_TOOL_COMMANDS_H
 
@@ -13,7 +14,7 @@ namespace tool {
 
 struct Command {
     CLI::App* app;
-    std::function<void()> run;
+    std::function<int()> run;
 };
 
 // A subcommand with a one-line summary and the help text after its options. Words it does not

@@ -16,7 +16,7 @@ struct Options {
     bool json = false;
 };
 
-void Run(const Options& o) {
+int Run(const Options& o) {
     const int32_t id = ParseInt32(o.identifier, "identifier");
     const FoundDevice found = FindDevice(id);
     if (o.json) {
@@ -27,9 +27,10 @@ void Run(const Options& o) {
                    {"path", JsonText(NativePath(found.path))},
                    {"libraryPath", JsonText(found.path)},
                    {"othersWithIdentifier", others}});
-        return;
+        return kExitOk;
     }
     std::printf("%s\n", Printable(NativePath(found.path)).c_str());
+    return kExitOk;
 }
 
 } // namespace
@@ -46,7 +47,7 @@ Command AddFindCommand(CLI::App& tool) {
         "\"othersWithIdentifier\" (see orvane list --help for the encoding).");
     c->add_option("ID", o->identifier, "The device identifier, a 32-bit integer")->required();
     c->add_flag("--json", o->json, "One JSON object instead of the path");
-    return {c, [o] { Run(*o); }};
+    return {c, [o] { return Run(*o); }};
 }
 
 } // namespace tool

@@ -3,6 +3,7 @@
 // the arguments its directive takes, converted to the type the directive reads. The engine
 // keeps no state from one directive to the next but the output position, so the pieces
 // together give what one call would.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -178,7 +179,7 @@ int32_t FormatPiece(char* out, const Piece& p) {
     }
 }
 
-void Run(const std::string& formatArgument, const std::vector<std::string>& values) {
+int Run(const std::string& formatArgument, const std::vector<std::string>& values) {
     const std::string format = Unescape(formatArgument, "the format");
     ArgumentList list(values);
     const std::vector<Piece> pieces = SplitFormat(format, list);
@@ -211,6 +212,7 @@ void Run(const std::string& formatArgument, const std::vector<std::string>& valu
         length += static_cast<size_t>(n);
     }
     std::fwrite(buffer.data(), 1, length, stdout);
+    return kExitOk;
 }
 
 } // namespace
@@ -229,12 +231,21 @@ Command AddFormatCommand(CLI::App& tool) {
         "character's code; for c a single character is itself), a double for e E f g G, a\n"
         "text for s. The format knows \\n \\t \\\\ \\NNN \\xHH and the other escapes of\n"
         "printf(1); no line feed is added. Too few or too many arguments are usage errors;\n"
-        "a directive that lsprintf rejects (it returns -1) exits with status 1.");
+        "a directive that lsprintf rejects (it returns -1) is an error (exit status 2).");
     c->add_option("FORMAT", *format, "The format, with printf(1) escapes")->required();
     c->add_option("ARGS", *values, "One argument for each directive and '*'");
-    // Words after the format such as -5 or -x are its arguments, not options.
+    // Words after the format such as -5 or -x are its arguments, not options; the first lone
+    // "--" still only ends the options, also when it comes after the format.
     c->positionals_at_end();
-    return {c, [format, values] { Run(*format, *values); }};
+    return {c, [c, format, values] {
+                std::vector<std::string> arguments = *values;
+                const std::vector<std::string> before = c->remaining();
+                const auto mark = std::find(arguments.begin(), arguments.end(), "--");
+                if (std::find(before.begin(), before.end(), "--") == before.end() &&
+                    mark != arguments.end())
+                    arguments.erase(mark);
+                return Run(*format, arguments);
+            }};
 }
 
 } // namespace tool

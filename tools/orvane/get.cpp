@@ -9,6 +9,7 @@
 #include "tools/orvane/commands.h"
 #include "tools/orvane/file_check.h"
 #include "tools/orvane/json_text.h"
+#include "tools/orvane/number_text.h"
 #include "tools/orvane/stored_value.h"
 
 namespace tool {
@@ -24,15 +25,15 @@ struct Options {
     bool json = false;
 };
 
-void Run(const Options& o) {
+int Run(const Options& o) {
     RequireFile(o.path);
     const std::string reason = NotTextReason(o.path);
     if (!reason.empty())
         Warn(Printable(NativePath(o.path)) + " is not a text file (" + reason + ")");
     const std::optional<std::string> stored = StoredValue(o.path, o.section, o.key);
     if (!stored && !o.withDefault)
-        throw Failure("no key " + Quoted(o.key) + " in the section " + Quoted(o.section) + " of " +
-                      Printable(NativePath(o.path)) + " (--default gives a text)");
+        throw NotFound("no key " + Quoted(o.key) + " in the section " + Quoted(o.section) + " of " +
+                       Printable(NativePath(o.path)) + " (--default gives a text)");
     Json out = {{"path", JsonText(NativePath(o.path))},
                 {"section", JsonText(o.section)},
                 {"key", JsonText(o.key)},
@@ -53,6 +54,7 @@ void Run(const Options& o) {
     }
     if (o.json)
         PrintJson(out);
+    return kExitOk;
 }
 
 } // namespace
@@ -79,7 +81,7 @@ Command AddGetCommand(CLI::App& tool) {
     return {c, [o, c] {
                 Options given = *o;
                 given.withDefault = c->count("--default") > 0;
-                Run(given);
+                return Run(given);
             }};
 }
 

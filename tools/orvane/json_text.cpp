@@ -1,7 +1,10 @@
 #include "tools/orvane/json_text.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+
+#include "tools/orvane/number_text.h"
 
 namespace tool {
 namespace {
@@ -82,10 +85,49 @@ std::string Utf8Text(const std::string& bytes) {
     return out;
 }
 
+namespace {
+
+void AppendIndent(std::string& out, int depth) {
+    out.append(static_cast<size_t>(depth) * 2, ' ');
+}
+
+// The layout of nlohmann's dump(2), except that floating-point numbers are written with
+// DoubleText, so that they read as the tables show them.
+void AppendJson(std::string& out, const Json& value, int depth) {
+    if (value.is_object() || value.is_array()) {
+        const bool object = value.is_object();
+        if (value.empty()) {
+            out += object ? "{}" : "[]";
+            return;
+        }
+        out += object ? "{\n" : "[\n";
+        size_t left = value.size();
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            AppendIndent(out, depth + 1);
+            if (object) {
+                out += Json(it.key()).dump();
+                out += ": ";
+            }
+            AppendJson(out, it.value(), depth + 1);
+            out += --left ? ",\n" : "\n";
+        }
+        AppendIndent(out, depth);
+        out += object ? '}' : ']';
+    } else if (value.is_number_float()) {
+        const double number = value.get<double>();
+        out += std::isfinite(number) ? DoubleText(number) : "null";
+    } else {
+        out += value.dump();
+    }
+}
+
+} // namespace
+
 void PrintJson(const Json& value) {
-    const std::string text = value.dump(2);
+    std::string text;
+    AppendJson(text, value, 0);
+    text += '\n';
     std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
 }
 
 } // namespace tool

@@ -21,7 +21,8 @@ inline Json JsonText(const std::string& bytes) {
     return Utf8Text(bytes);
 }
 
-// Writes the value on standard output, indented by two spaces, with a line feed after it.
+// Writes the value on standard output, indented by two spaces, with a line feed after it;
+// floating-point numbers read as DoubleText writes them, the tables' text.
 void PrintJson(const Json& value);
 
 } // namespace tool

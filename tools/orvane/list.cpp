@@ -25,7 +25,7 @@ bool EndsWithSeparator(const std::string& folder) {
     return !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
 }
 
-void Run(const Options& o) {
+int Run(const Options& o) {
     std::string folder = o.folder;
     // The library joins folder and names without a separator; supply the one a user leaves off.
     if (!folder.empty() && !EndsWithSeparator(folder))
@@ -53,10 +53,11 @@ void Run(const Options& o) {
         for (const std::string& p : paths)
             list.push_back({{"path", JsonText(NativePath(p))}, {"libraryPath", JsonText(p)}});
         PrintJson(list);
-        return;
+    } else {
+        for (const std::string& p : paths)
+            std::printf("%s\n", Printable(NativePath(p)).c_str());
     }
-    for (const std::string& p : paths)
-        std::printf("%s\n", Printable(NativePath(p)).c_str());
+    return paths.empty() ? kExitNone : kExitOk;
 }
 
 } // namespace
@@ -76,7 +77,7 @@ Command AddListCommand(CLI::App& tool) {
     c->add_option("FOLDER", o->folder, "The folder to search");
     c->add_option("PATTERN", o->pattern, "The pattern of the names");
     c->add_flag("--json", o->json, "One JSON array instead of lines");
-    return {c, [o] { Run(*o); }};
+    return {c, [o] { return Run(*o); }};
 }
 
 } // namespace tool

@@ -45,11 +45,12 @@ FoundDevice FindDevice(int32_t identifier) {
     const OrvaneStatus status = OrvanePath(identifier, path);
     if (status == ORVANE_NOT_FOUND) {
         if (listed.empty())
-            throw Failure("no device with the identifier " + std::to_string(identifier) +
-                          ": no file in " + Printable(folder.path) + " matches " + kDefaultPattern);
-        throw Failure("no device with the identifier " + std::to_string(identifier) +
-                      " among the " + std::to_string(listed.size()) + " files " + kDefaultPattern +
-                      " in " + Printable(folder.path));
+            throw NotFound("no device with the identifier " + std::to_string(identifier) +
+                           ": no file in " + Printable(folder.path) + " matches " +
+                           kDefaultPattern);
+        throw NotFound("no device with the identifier " + std::to_string(identifier) +
+                       " among the " + std::to_string(listed.size()) + " files " + kDefaultPattern +
+                       " in " + Printable(folder.path));
     }
     if (status != ORVANE_OK)
         throw Failure("the shared data folder is not available (status " + StatusText(status) +

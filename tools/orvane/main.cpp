@@ -1,6 +1,8 @@
 // orvane: looks into device-information files, finds the file of a device, changes a value and
 // tries format directives, all through the library's exported functions.
 #include <cstdio>
+#include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <string>
 #include <vector>
@@ -36,9 +38,12 @@ const char kFooter[] =
     "PROGRAMDATA environment variable when it holds an absolute path, else /var/lib. On\n"
     "Windows it is the system's (C:\\ProgramData), and --data-root is not available.\n\n"
     "Global options come before the command: orvane --data-root DIR find 12. An argument\n"
-    "that begins with - (other than a negative number) goes after a lone --.\n\n"
-    "Exit status: 0 success, 1 the request cannot be answered (no such device, file, key or\n"
-    "message, a refused write, a failed directive), 2 usage error.";
+    "that begins with - (other than a negative number) goes after a lone --, which ends the\n"
+    "options: orvane set FILE DeviceInfo Note -- -abc.\n\n"
+    "Exit status, the same for every command: 0 found (or done), 1 nothing found (no such\n"
+    "device, key or message, no matching name, no field stored), 2 an error (a usage error,\n"
+    "a file or folder that is missing or unreadable, a refused write, a directive that the\n"
+    "library does not take).";
 
 const char* const kGlobalOptions[] = {"--data-root", "--version", "--help", "-h"};
 
@@ -49,6 +54,34 @@ bool IsGlobalOption(const std::string& word) {
             return true;
     }
     return false;
+}
+
+// The command line without argv[0], in the reversed order CLI11 parses, and without a lone
+// "--" that ends the global options: the command comes after it all the same.
+std::vector<std::string> CommandLine(int argc, char** argv) {
+    std::vector<std::string> words(argv + 1, argv + argc);
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == "--") {
+            words.erase(words.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+        if (words[i] == "--data-root")
+            ++i; // its value
+        else if (!IsGlobalOption(words[i]))
+            break;
+    }
+    std::reverse(words.begin(), words.end());
+    return words;
+}
+
+// The words CLI11 left over, without the first lone "--": it kept that mark there, and it
+// only ends the options.
+std::vector<std::string> ExtraWordsOf(const CLI::App& app) {
+    std::vector<std::string> words = app.remaining();
+    const auto mark = std::find(words.begin(), words.end(), "--");
+    if (mark != words.end())
+        words.erase(mark);
+    return words;
 }
 
 // The usage error for the words a command did not take.
@@ -100,48 +133,54 @@ int main(int argc, char** argv) {
     int status = tool::kExitOk;
     try {
         try {
-            app.parse(argc, argv);
+            std::vector<std::string> words = CommandLine(argc, argv);
+            app.parse(words);
         } catch (const CLI::ParseError& e) {
             if (!app.get_subcommands().empty())
                 context = app.get_subcommands().front()->get_name();
             throw;
         }
-        if (!app.remaining().empty()) {
+        const tool::Command* chosen = nullptr;
+        for (const tool::Command& c : commands)
+            if (c.app->parsed())
+                chosen = &c;
+        if (chosen) {
+            // Words the command had no room for come back to the top level.
+            context = chosen->app->get_name();
+            std::vector<std::string> extra = ExtraWordsOf(*chosen->app);
+            if (extra.empty())
+                extra = ExtraWordsOf(app);
+            if (!extra.empty())
+                throw ExtraWords(context, extra.front());
+        } else if (!app.remaining().empty()) {
             const std::string word = app.remaining().front();
             if (word.size() > 1 && word[0] == '-')
                 throw tool::UsageError("unknown option " + tool::Printable(word) +
                                        " (see orvane --help)");
             throw tool::UsageError("unknown command " + tool::Quoted(word) +
                                    " (see orvane --help)");
-        }
-        const tool::Command* chosen = nullptr;
-        for (const tool::Command& c : commands)
-            if (c.app->parsed())
-                chosen = &c;
-        if (!chosen)
+        } else {
             throw tool::UsageError("no command given (see orvane --help)");
-        context = chosen->app->get_name();
-        if (!chosen->app->remaining().empty())
-            throw ExtraWords(context, chosen->app->remaining().front());
+        }
         if (app.count("--data-root"))
             tool::SetDataRoot(dataRoot);
-        chosen->run();
+        status = chosen->run();
     } catch (const CLI::Success& e) {
         // --help and --version.
         status = app.exit(e);
     } catch (const CLI::ParseError& e) {
         Report(context, e.what());
-        status = tool::kExitUsage;
-    } catch (const tool::UsageError& e) {
+        status = tool::kExitError;
+    } catch (const tool::NotFound& e) {
         Report(context, e.what());
-        status = tool::kExitUsage;
+        status = tool::kExitNone;
     } catch (const std::exception& e) {
         Report(context, e.what());
-        status = tool::kExitFailure;
+        status = tool::kExitError;
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "orvane: cannot write the output\n");
-        return tool::kExitFailure;
+        return tool::kExitError;
     }
     return status;
 }

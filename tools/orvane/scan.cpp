@@ -11,6 +11,7 @@
 #include "tools/orvane/commands.h"
 #include "tools/orvane/escapes.h"
 #include "tools/orvane/json_text.h"
+#include "tools/orvane/number_text.h"
 #include "text/directive_grammar.h"
 #include "text/ltext.h"
 
@@ -32,7 +33,18 @@ struct Field {
     std::vector<char> chars; // Text and Chars
 };
 
-// The storing directives of the format, in order, up to where the engine would stop.
+// The directive at start as the error names it: what it holds up to its conversion character.
+std::string RejectedDirective(const std::string& format, const char* start, const char* end) {
+    const size_t offset = static_cast<size_t>(start - format.c_str());
+    const size_t length = end < format.c_str() + format.size()
+                              ? static_cast<size_t>(end - start) + 1
+                              : format.size() - offset;
+    return Quoted(format.substr(offset, length)) + " at byte " + std::to_string(offset) +
+           " of the format";
+}
+
+// The storing directives of the format, in order. A directive the engine does not take (the
+// call would end there without a word) is a Failure that names it.
 std::vector<Field> SplitScanFormat(const std::string& format, size_t inputLength) {
     std::vector<Field> fields;
     const char* const end = format.c_str() + format.size();
@@ -46,7 +58,8 @@ std::vector<Field> SplitScanFormat(const std::string& format, size_t inputLength
         field.width = d.width;
         switch (ScanFieldOf(d.conversion)) {
         case ScanField::NotAConversion:
-            return fields; // the call ends here
+            throw Failure("lsscanf does not take the directive " +
+                          RejectedDirective(format, start, f));
         case ScanField::Percent:
             ++f;
             continue;
@@ -66,7 +79,8 @@ std::vector<Field> SplitScanFormat(const std::string& format, size_t inputLength
         if (d.conversion == '[') {
             ScanSetMembers set;
             if (!FindScanSetMembers(f, set))
-                return fields; // an unclosed set ends the call
+                throw Failure("lsscanf does not take the unclosed set " +
+                              RejectedDirective(format, start, end));
             f = set.end;
         }
         ++f;
@@ -109,15 +123,13 @@ std::string StoredText(const Field& field, size_t inputLength) {
 }
 
 std::string Shown(const Field& field, size_t inputLength) {
-    char text[64];
     switch (field.kind) {
     case Kind::Int:
         return std::to_string(field.intValue);
     case Kind::Float:
         return FloatText(field.floatValue);
     case Kind::Double:
-        std::snprintf(text, sizeof text, "%.17g", field.doubleValue);
-        return text;
+        return DoubleText(field.doubleValue);
     default:
         return Quoted(StoredText(field, inputLength));
     }
@@ -136,7 +148,7 @@ Json JsonValue(const Field& field, size_t inputLength) {
     }
 }
 
-void Run(const std::string& inputArgument, const std::string& formatArgument, bool json) {
+int Run(const std::string& inputArgument, const std::string& formatArgument, bool json) {
     const std::string input = Unescape(inputArgument, "the input");
     const std::string format = Unescape(formatArgument, "the format");
     std::vector<Field> fields = SplitScanFormat(format, input.size());
@@ -150,25 +162,24 @@ void Run(const std::string& inputArgument, const std::string& formatArgument, bo
                 d[21], d[22], d[23], d[24], d[25], d[26], d[27], d[28], d[29], d[30], d[31]);
     if (result > 0 && static_cast<size_t>(result) > fields.size())
         throw Failure("lsscanf counted more fields than the format has");
-    const int32_t stored = result > 0 ? result : 0;
+    const size_t stored = result > 0 ? static_cast<size_t>(result) : 0;
     if (json) {
         Json list = Json::array();
-        for (int32_t k = 0; k < stored; ++k)
-            list.push_back({{"directive", JsonText(fields[static_cast<size_t>(k)].directive)},
-                            {"value", JsonValue(fields[static_cast<size_t>(k)], input.size())}});
+        for (size_t k = 0; k < stored; ++k)
+            list.push_back({{"directive", JsonText(fields[k].directive)},
+                            {"value", JsonValue(fields[k], input.size())}});
         PrintJson({{"result", result}, {"fields", list}});
-        return;
-    }
-    if (result < 0) {
+    } else if (result < 0) {
         std::printf("result: %d (the input ended before the first field)\n",
                     static_cast<int>(result));
-        return;
+    } else {
+        std::printf("result: %d\n", static_cast<int>(result));
+        for (size_t k = 0; k < stored; ++k)
+            std::printf("%zu %s: %s\n", k + 1, Printable(fields[k].directive).c_str(),
+                        Shown(fields[k], input.size()).c_str());
     }
-    std::printf("result: %d\n", static_cast<int>(result));
-    for (int32_t k = 0; k < stored; ++k)
-        std::printf("%d %s: %s\n", static_cast<int>(k + 1),
-                    Printable(fields[static_cast<size_t>(k)].directive).c_str(),
-                    Shown(fields[static_cast<size_t>(k)], input.size()).c_str());
+    // Nothing found: the format asks for fields and none was stored.
+    return stored == 0 && !fields.empty() ? kExitNone : kExitOk;
 }
 
 } // namespace
@@ -189,7 +200,7 @@ Command AddScanCommand(CLI::App& tool) {
     c->add_option("INPUT", *input, "The text to read")->required();
     c->add_option("FORMAT", *format, "The lsscanf format")->required();
     c->add_flag("--json", *json, "One JSON object instead of lines");
-    return {c, [input, format, json] { Run(*input, *format, *json); }};
+    return {c, [input, format, json] { return Run(*input, *format, *json); }};
 }
 
 } // namespace tool

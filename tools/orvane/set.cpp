@@ -60,7 +60,7 @@ std::string RefusedRule(const Options& o, OrvaneStatus status) {
     }
 }
 
-void Run(const Options& o) {
+int Run(const Options& o) {
     RequireFile(o.path);
     const std::string reason = NotTextReason(o.path);
     if (!reason.empty())
@@ -71,6 +71,7 @@ void Run(const Options& o) {
     if (status != ORVANE_OK)
         throw Failure("not written: " + RefusedRule(o, status) + " (status " + StatusText(status) +
                       ")");
+    return kExitOk;
 }
 
 } // namespace
@@ -81,13 +82,13 @@ Command AddSetCommand(CLI::App& tool) {
         tool, "set", "Stores VALUE as the value of KEY in SECTION of a device-information file.",
         "The file must exist and be text; the key and the section are added when missing,\n"
         "and every other byte of the file stays as it is. A refused write exits with status\n"
-        "1 and names the rule that refused it (a line break, '=' in the key, a key that\n"
+        "2 and names the rule that refused it (a line break, '=' in the key, a key that\n"
         "would read as a section header, a read-only file, ...) and the library's status.");
     c->add_option("PATH", o->path, "The device-information file")->required();
     c->add_option("SECTION", o->section, "The section")->required();
     c->add_option("KEY", o->key, "The key")->required();
     c->add_option("VALUE", o->value, "The new value")->required();
-    return {c, [o] { Run(*o); }};
+    return {c, [o] { return Run(*o); }};
 }
 
 } // namespace tool

@@ -9,6 +9,7 @@
 #include "tools/orvane/commands.h"
 #include "tools/orvane/file_check.h"
 #include "tools/orvane/json_text.h"
+#include "tools/orvane/number_text.h"
 #include "tools/orvane/lookup.h"
 #include "tools/orvane/message.h"
 
@@ -111,7 +112,7 @@ void PrintJsonObject(const Device& d, const Options& o) {
     PrintJson(out);
 }
 
-void Run(const Options& o) {
+int Run(const Options& o) {
     if (o.withMessage && o.messageName.size() > ORVANE_MESSAGE_NAME_MAX)
         throw UsageError("message names are at most " + std::to_string(ORVANE_MESSAGE_NAME_MAX) +
                          " characters");
@@ -123,9 +124,9 @@ void Run(const Options& o) {
     if (o.withMessage) {
         if (!ReadMessage(path, o.messageName, d.message)) {
             if (!o.withDefault)
-                throw Failure("no message " + Quoted(o.messageName) + " in " +
-                              Printable(NativePath(path)) + " (no key " + Printable(o.messageName) +
-                              "StringCount in [DeviceStrings])");
+                throw NotFound("no message " + Quoted(o.messageName) + " in " +
+                               Printable(NativePath(path)) + " (no key " +
+                               Printable(o.messageName) + "StringCount in [DeviceStrings])");
             d.message = o.fallback;
         }
     }
@@ -133,6 +134,7 @@ void Run(const Options& o) {
         PrintJsonObject(d, o);
     else
         PrintTable(d, o);
+    return kExitOk;
 }
 
 } // namespace
@@ -162,7 +164,7 @@ Command AddShowCommand(CLI::App& tool) {
                 Options given = *o;
                 given.withMessage = c->count("--message") > 0;
                 given.withDefault = c->count("--default") > 0;
-                Run(given);
+                return Run(given);
             }};
 }
 
