@@ -1,12 +1,9 @@
 // Text to double with the library's own fixed arithmetic.
+#include "text/latof_read.h"
 #include "text/ltext.h"
-#include "text/number_reader.h"
 
 extern "C" double ORVANE_STDCALL latof(const char* text, int32_t forcePoint) {
-    constexpr NumberRules kRules{Blanks::SpaceTab, Signs::MinusThenPlus, false};
-    NoLimit budget;
     DecimalParts n;
-    ReadDecimal(reinterpret_cast<const unsigned char*>(text), kRules,
-                forcePoint != 0 ? '.' : DecimalSeparator, budget, n);
+    ReadLatofNumber(text, forcePoint, n);
     return n.Value();
 }

@@ -412,9 +412,93 @@ if linux; then
     cd - >/dev/null
 fi
 
+# --- check: one small file per fault, with the finding and the line it points at ---
+mkdir -p "$work/check"
+id='[DeviceInfo]\r\nDeviceID=1\r\n'
+long_name=$(printf 'N%.0s' {1..140})
+long_line=$(printf 'L%.0s' {1..300})
+# LINE|SEVERITY: SAYS; READS|CONTENT, which printf %b writes (\r\n for a line end)
+check_cases=(
+    "3|error: DeviceName of 140 characters; the host reads its first 127: \"${long_name:0:40}...\"|${id}DeviceName=$long_name"
+    "3|error: MaxCurrent=2,5; the host reads 2: the number ends before \",5\"|${id}MaxCurrent=2,5"
+    "3|error: MaxVoltage=1.5.3; the host reads 1.5: the number ends before \".3\"|${id}MaxVoltage=1.5.3"
+    "3|error: MaxCurrent=1e; the host reads 1: the exponent has no digits|${id}MaxCurrent=1e"
+    "3|error: MaxCurrent=1 5; the host reads 1: the number ends before \" 5\"|${id}MaxCurrent=1 5"
+    "3|error: MaxCurrent=amps, not a number; the host reads 0|${id}MaxCurrent=amps"
+    "3|error: MaxVoltage of 19 characters; the host reads 123456790000000, from its first 15 \"123456789012345\"|${id}MaxVoltage=1234567890123456789"
+    "3|error: Type=3.5, not a decimal integer; the host reads 3|${id}Type=3.5"
+    "2|error: DeviceID=12abc, not a decimal integer; the lookup reads 12|[DeviceInfo]\r\nDeviceID=12abc"
+    "2|error: DeviceID=4294967295, not a decimal integer; the lookup reads -1|[DeviceInfo]\r\nDeviceID=4294967295"
+    "1|warning: no DeviceID in [DeviceInfo]; the lookup reads the identifier -1: the file is found only as -1|[DeviceInfo]\r\nType=1"
+    "3|error: NumIRanges=2, but no section for range 1; the host reads the maximum frequency 0 for range 1|${id}NumIRanges=2\r\n[IRange0]\r\nRangeMaxFreq=5"
+    "4|error: [IRange0] without RangeMaxFreq; the host reads the maximum frequency 0 for range 0|${id}NumIRanges=1\r\n[IRange0]\r\nMaxFreq=5"
+    "6|warning: [IRange1] beyond NumIRanges=1; the host reads range 0 only|${id}NumIRanges=1\r\n[IRange0]\r\nRangeMaxFreq=5\r\n[IRange1]\r\nRangeMaxFreq=5"
+    "3|warning: [IRange01]; no range reads this section: range n reads [IRange<n>], n without leading zeros|${id}[IRange01]\r\nRangeMaxFreq=5"
+    "4|error: XStringCount=3, but no XString1; the host joins an empty line in place of line 1|${id}[DeviceStrings]\r\nXStringCount=3\r\nXString0=a\r\nXString2=c"
+    "6|warning: XString1=b beyond XStringCount=1; the host joins line 0 only|${id}[DeviceStrings]\r\nXStringCount=1\r\nXString0=a\r\nXString1=b"
+    "4|warning: XString0=a without XStringCount; the host reads no message \"X\": its lines are never joined|${id}[DeviceStrings]\r\nXString0=a"
+    "5|error: XString0 of 300 characters; the host reads its first 255: \"${long_line:0:40}...\"|${id}[DeviceStrings]\r\nXStringCount=1\r\nXString0=$long_line"
+    "4|error: XStringCount=2x, not a decimal integer; the host reads 2|${id}[DeviceStrings]\r\nXStringCount=2x\r\nXString0=a\r\nXString1=b"
+    "3|warning: a second [DeviceInfo] (the first is on line 1); the reader searches only the first: the one line of this one is never read|${id}[DeviceInfo]\r\nMaxCurrent=3"
+    "4|warning: a second MaxCurrent=3 (the first is on line 3); the reader takes the first: \"2\"|${id}MaxCurrent=2\r\nMaxCurrent=3"
+    "3|warning: no '=' in \"Serial 4711\"; the reader takes no value from it|${id}Serial 4711"
+    "1|warning: text after ']' in \"[DeviceInfo] rev 2\"; the reader ignores it: the section is [DeviceInfo]|[DeviceInfo] rev 2\r\nDeviceID=1"
+    "1|warning: Type=3 before the first section; no query reads it: the library reads keys of named sections only|Type=3\r\n${id}"
+    "1|error: no [DeviceInfo] section; the host reads the defaults (name Unknown, type 0, no ranges, maximum current and voltage 0) and the lookup the identifier -1|[Device Info]\r\nDeviceID=1"
+    "1|error: an empty file; the host reads the defaults|"
+)
+n=0
+for row in "${check_cases[@]}"; do
+    IFS='|' read -r line finding content <<<"$row"
+    n=$((n + 1))
+    file="$work/check/case$n.ini"
+    printf '%b' "$content" >"$file"
+    expect "check case $n (line $line)" 1 "$file:$line: $finding
+1 file checked: $(case $finding in error*) echo "1 error, 0 warnings" ;; *) echo "0 errors, 1 warning" ;; esac)" check "$file"
+done
+printf '\xff\xfe[\0D\0e\0v\0]\0' >"$work/check/utf16.ini"
+head -c 1048577 /dev/zero | tr '\0' 'a' >"$work/check/large.ini"
+expect "check a UTF-16 file" 1 "$work/check/utf16.ini:1: error: not a text file: it is UTF-16 text, which the profile functions read as 8-bit bytes; the host finds no value of [DeviceInfo]: every value is its default
+1 file checked: 1 error, 0 warnings" check "$work/check/utf16.ini"
+expect "check a file over the size limit" 1 "$work/check/large.ini:1: error: a file of 1048577 bytes, over the 1048576 bytes of a device file; the library reads none of it: every value is its default
+1 file checked: 1 error, 0 warnings" check "$work/check/large.ini"
+expect "check a clean file" 0 "1 file checked: no findings" check "$dir/NRX7070 QX12.ini"
+expect "check json" 1 '{
+  "files": 1,
+  "errors": 1,
+  "warnings": 0,
+  "findings": [
+    {
+      "path": "'"$work"'/check/case2.ini",
+      "libraryPath": "'"$work"'/check/case2.ini",
+      "line": 3,
+      "severity": "error",
+      "says": "MaxCurrent=2,5",
+      "reads": "the host reads 2: the number ends before \",5\""
+    }
+  ]
+}' check --json "$work/check/case2.ini"
+err="*no such file or folder: $work/none.ini*" expect "check a missing path" 2 "" check "$work/none.ini"
+# The shipped sample tree: its findings are intended (see the README).
+expect "check the shared data folder" 1 "${shared}NRX7070 QX draft.ini:1: warning: no DeviceID in [DeviceInfo]; the lookup reads the identifier -1: the file is found only as -1
+${shared}NRX7070 QX20 rev A.ini:23: error: WarningStringCount=3, but no WarningString1; the host joins an empty line in place of line 1
+${shared}NRX7070 QX20 rev B.ini:4: error: DeviceID 20, as in ${shared}NRX7070 QX20 rev A.ini (line 4); the lookup returns that file for 20: OrvanePath never returns this one
+5 files checked: 2 errors, 1 warning" check
+# A folder: the lookup's pattern and order, its first 1000 names, names it leaves out.
+lookup="$work/check/lookup"
+mkdir -p "$lookup/NRX7070 QX9 folder"
+for i in $(seq 1 1001); do
+    printf '[DeviceInfo]\r\nDeviceID=%d\r\n' "$i" >"$lookup/NRX7070 QX$(printf %04d "$i").ini"
+done
+printf '[DeviceInfo]\r\nDeviceID=2000\r\n' >"$lookup/NRX7070QX2000.ini"
+expect "check a folder" 1 "$lookup${sep}NRX7070 QX1001.ini:1: error: name 1001 of the names NRX7070 QX* in the platform's order; the lookup reads only the first 1000: OrvanePath never returns this file
+$lookup${sep}NRX7070 QX9 folder: warning: a folder whose name matches NRX7070 QX*; the lookup lists it like a file and reads the identifier -1 from it
+$lookup${sep}NRX7070QX2000.ini:1: warning: a device file whose name does not match NRX7070 QX*; the lookup never reads it
+1002 files checked: 1 error, 2 warnings" check "$lookup"
+
 # --- help, man page and completion: every command explained everywhere ---
 commands=$("${tool[@]}" --help | sed -n '/^Subcommands:/,/^$/s/^  \([a-z]*\) .*/\1/p')
-[ "$(wc -w <<<"$commands")" = 7 ] || fail "the overview lists the commands: $commands"
+[ "$(wc -w <<<"$commands")" = 8 ] || fail "the overview lists the commands: $commands"
 for command in $commands; do
     expect "$command --help" 0 "*" "$command" --help
     grep -q "^\.SS $command\b" "$source_root/tools/orvane/orvane.1" || fail "the man page lacks $command"

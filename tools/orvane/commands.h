@@ -28,6 +28,7 @@ Command AddGetCommand(CLI::App& tool);
 Command AddSetCommand(CLI::App& tool);
 Command AddFormatCommand(CLI::App& tool);
 Command AddScanCommand(CLI::App& tool);
+Command AddCheckCommand(CLI::App& tool);
 
 } // namespace tool
 

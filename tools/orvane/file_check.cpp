@@ -18,7 +18,8 @@ bool IsTextByte(unsigned char c) {
     return c >= 0x20 || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == 0x1A;
 }
 
-// True when the library finds at least one key of [DeviceInfo].
+} // namespace
+
 bool HasDeviceInfoKey(const std::string& path) {
     for (const char* key :
          {"DeviceName", "Type", "NumIRanges", "MaxCurrent", "MaxVoltage", "DeviceID"})
@@ -26,8 +27,6 @@ bool HasDeviceInfoKey(const std::string& path) {
             return true;
     return false;
 }
-
-} // namespace
 
 std::string NotTextReason(const std::string& path) {
     std::ifstream file(NativePath(path), std::ios::binary);

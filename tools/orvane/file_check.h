@@ -13,6 +13,9 @@ namespace tool {
 // Ctrl-Z.
 std::string NotTextReason(const std::string& path);
 
+// True when the library finds at least one key of [DeviceInfo] in the file.
+bool HasDeviceInfoKey(const std::string& path);
+
 // Warns on standard error when the file is empty or not text, or when the library finds none
 // of the keys of [DeviceInfo] in it (so that what it shows are the defaults).
 void WarnUnlessDeviceFile(const std::string& path);
