@@ -147,8 +147,11 @@ bool FileChecker::CheckWholeFile() {
         return false;
     }
     std::ifstream file(NativePath(path_), std::ios::binary);
-    if (!file)
-        throw Failure("cannot read " + Printable(NativePath(path_)));
+    if (!file) {
+        Add(1, Severity::kError, "a file that cannot be read",
+            "the host reads the defaults, as for a missing file");
+        return false;
+    }
     bytes_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     if (bytes_.empty()) {
         Add(1, Severity::kError, "an empty file", "the host reads the defaults");
