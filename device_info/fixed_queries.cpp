@@ -8,17 +8,17 @@ constexpr const char* kDeviceInfo = "DeviceInfo";
 }
 
 OrvaneStatus OrvaneDeviceName(const char* path, char* name) {
-    GetPrivateProfileStringA(kDeviceInfo, "DeviceName", "Unknown", name, 128, path);
+    ReadProfileString(kDeviceInfo, "DeviceName", "Unknown", name, 128, path);
     return ORVANE_OK;
 }
 
 OrvaneStatus OrvaneType(const char* path, int32_t* type) {
-    *type = static_cast<int32_t>(GetPrivateProfileIntA(kDeviceInfo, "Type", 0, path));
+    *type = static_cast<int32_t>(ReadProfileInt(kDeviceInfo, "Type", 0, path));
     return ORVANE_OK;
 }
 
 OrvaneStatus OrvaneNumberIRanges(const char* path, int32_t* count) {
-    *count = static_cast<int32_t>(GetPrivateProfileIntA(kDeviceInfo, "NumIRanges", 0, path));
+    *count = static_cast<int32_t>(ReadProfileInt(kDeviceInfo, "NumIRanges", 0, path));
     return ORVANE_OK;
 }
 

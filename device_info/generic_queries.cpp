@@ -6,7 +6,7 @@
 
 OrvaneStatus OrvaneValue(const char* path, const char* section, const char* key,
                          const char* defaultText, char* value) {
-    GetPrivateProfileStringA(section, key, defaultText, value, 256, path);
+    ReadProfileString(section, key, defaultText, value, 256, path);
     return ORVANE_OK;
 }
 
@@ -22,6 +22,10 @@ OrvaneStatus OrvaneSetValue(const char* path, const char* section, const char* k
     // injecting lines that every later read takes for keys or sections.
     if (profile::BrokenWriteRule(path, section, key, value) != profile::WriteRule::kKept)
         return ORVANE_INVALID_ARGUMENT;
+    // Refused before the writer reads a byte: a file beyond the bound is no device file, and
+    // copying it would cost time and space by its apparent size.
+    if (ProfileFileTooLarge(path))
+        return ORVANE_FILE_TOO_LARGE;
     if (!WriteKeptProfileValue(section, key, value, path))
         return ORVANE_WIN32_STATUS | (GetLastError() & 0xFFFFu);
     return ORVANE_OK;

@@ -16,10 +16,12 @@ OrvaneStatus OrvanePath(int32_t identifier, char* path) {
         status = ORVANE_NOT_FOUND;
         for (int32_t i = 0; i < count; ++i) {
             const char* entry = list + i * ORVANE_PATH_CAPACITY;
-            // A file without the key, or that cannot be read, counts as -1.
+            // A file without the key, or that cannot be read, counts as -1. So does one beyond
+            // the bound of a device file, which no identifier finds: the read refuses it without
+            // reading its contents, and -1 asks its size besides.
             const int32_t id =
-                static_cast<int32_t>(GetPrivateProfileIntA("DeviceInfo", "DeviceID", -1, entry));
-            if (id == identifier) {
+                static_cast<int32_t>(ReadProfileInt("DeviceInfo", "DeviceID", -1, entry));
+            if (id == identifier && (id != -1 || !ProfileFileTooLarge(entry))) {
                 lstrcpynA(path, entry, ORVANE_PATH_CAPACITY);
                 status = ORVANE_OK;
                 break;

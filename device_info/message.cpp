@@ -5,7 +5,6 @@
 
 OrvaneStatus OrvaneMessage(const char* path, const char* name, char* text) {
     constexpr int32_t kKeyCapacity = 128;
-    constexpr int32_t kLineCapacity = 256;
     char key[kKeyCapacity];
 
     text[0] = '\0';
@@ -14,21 +13,15 @@ OrvaneStatus OrvaneMessage(const char* path, const char* name, char* text) {
     if (nameLength < 0 || ComposeAppend(key, nameLength, kKeyCapacity, "StringCount") < 0)
         return ORVANE_OK;
 
-    int32_t count = static_cast<int32_t>(GetPrivateProfileIntA("DeviceStrings", key, 0, path));
+    int32_t count = static_cast<int32_t>(ReadProfileInt("DeviceStrings", key, 0, path));
     if (count > ORVANE_MESSAGE_MAX_LINES)
         count = ORVANE_MESSAGE_MAX_LINES;
+    if (count < 1)
+        return ORVANE_OK;
 
-    // Each line is read straight into its place: line i starts at most i * 256 bytes in, so
-    // the whole text stays within count * 256 bytes.
-    char* out = text;
-    for (int32_t i = 0; i < count; ++i) {
-        // Line keys are shorter than the count key for indexes below 100000.
-        ComposeAppendInt(key, ComposeAppend(key, nameLength, kKeyCapacity, "String"), kKeyCapacity,
-                         i);
-        if (i > 0)
-            *out++ = '\n';
-        GetPrivateProfileStringA("DeviceStrings", key, "", out, kLineCapacity, path);
-        out += lstrlenA(out);
-    }
+    // The lines' keys are the name, "String" and the line index: "String" fits where
+    // "StringCount" did, and the platform reads all lines together, within count * 256 bytes.
+    ComposeAppend(key, nameLength, kKeyCapacity, "String");
+    ReadProfileLines("DeviceStrings", key, count, text, path);
     return ORVANE_OK;
 }

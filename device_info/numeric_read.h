@@ -9,7 +9,7 @@
 inline float ReadNumber(const char* path, const char* section, const char* key,
                         const char* defaultText) {
     char text[16];
-    GetPrivateProfileStringA(section, key, defaultText, text, sizeof text, path);
+    ReadProfileString(section, key, defaultText, text, sizeof text, path);
     return static_cast<float>(latof(text, 1));
 }
 

@@ -4,6 +4,8 @@
 #ifndef ORVANE_PLATFORM_H
 #define ORVANE_PLATFORM_H
 
+#include <stdint.h>
+
 #if defined(_WIN32)
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -19,8 +21,6 @@
 extern "C" __declspec(dllimport) char GszDefProfileDir[];
 
 #else
-
-#include <stdint.h>
 
 typedef uint32_t DWORD;
 typedef int32_t BOOL;
@@ -51,6 +51,7 @@ typedef void* HWND;
 #define ERROR_INVALID_PARAMETER 87u
 #define ERROR_INVALID_NAME 123u
 #define ERROR_FILENAME_EXCED_RANGE 206u
+#define ERROR_FILE_TOO_LARGE 223u
 #define ERROR_DIRECTORY 267u
 
 #define S_OK 0
@@ -88,8 +89,10 @@ void SetLastError(DWORD error);
 
 // Profile (INI) files. Every path may use '\' as separator.
 //
-// Reads stream the file through a fixed chunk (no heap, no length limit) and stop at the line
-// that decides. Where ours differs: text inside a pair of quotes may fill the whole capacity,
+// Reads stream the file through a fixed chunk (no heap, no limit on a line's length) and stop at
+// the line that decides. Where ours differs: a file larger than ORVANE_DEVICE_FILE_MAX_BYTES
+// (1 MiB) is not read, so that no read costs more than that whatever a file's apparent size (the
+// default then, last error 223); text inside a pair of quotes may fill the whole capacity,
 // a byte order mark is skipped but the text is not converted, and nothing between the result's
 // terminator and the capacity is touched. The lines before the first header always form the
 // first section named by the empty text. A path without a folder names a file in the current
@@ -161,6 +164,37 @@ HRESULT SHGetFolderPathA(HWND window, int folder, HANDLE token, DWORD flags, LPS
 extern "C" char GszDefProfileDir[];
 
 #endif
+
+// The library's reads of a device file: the arguments and results of GetPrivateProfileStringA
+// and GetPrivateProfileIntA, except that a file larger than ORVANE_DEVICE_FILE_MAX_BYTES reads as
+// a missing one (the default). On Windows the file's size is asked first (its metadata, nothing
+// of it is read), then the platform reads it; elsewhere the stand-in, which refuses such a file
+// on the descriptor it reads, is called as it is.
+#if defined(_WIN32)
+DWORD ReadProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer,
+                        DWORD capacity, LPCSTR path);
+UINT ReadProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR path);
+#else
+inline DWORD ReadProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer,
+                               DWORD capacity, LPCSTR path) {
+    return GetPrivateProfileStringA(section, key, defaultText, buffer, capacity, path);
+}
+inline UINT ReadProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR path) {
+    return GetPrivateProfileIntA(section, key, defaultValue, path);
+}
+#endif
+
+// Whether path names a file larger than ORVANE_DEVICE_FILE_MAX_BYTES, from its metadata alone;
+// false for a missing file or one that cannot be examined. The last error stays as it was.
+bool ProfileFileTooLarge(LPCSTR path);
+
+// Joins the values of the keys prefix + "0" .. prefix + (count - 1) in decimal of section, as
+// ReadProfileString reads them into 256 bytes (so at most 255 characters each; an absent key
+// gives an empty line), with one line feed between two lines, into text, which holds count * 256
+// bytes; count is 1 to ORVANE_MESSAGE_MAX_LINES. Elsewhere than on Windows one pass over the
+// file; on Windows one platform read per line, the platform keeping the parsed file between
+// them (its size was asked by the caller's read of the count).
+void ReadProfileLines(LPCSTR section, LPCSTR prefix, int32_t count, LPSTR text, LPCSTR path);
 
 // The library's own profile writer: WritePrivateProfileStringA's arguments and result, for
 // texts that keep the write rule (platform/ini/write_rule.h), which the caller has checked.

@@ -57,15 +57,17 @@ struct FileSet {
         }
         garbage = dir.write("garbage.ini", bytes);
 
-        // 4 MiB of other lines before the section, and a value of 100000 characters.
+        // Other lines before the section and values of 100000 characters, within the bound of
+        // a device file.
         std::string big;
-        for (int i = 0; big.size() < (4u << 20); ++i)
+        for (int i = 0; big.size() < ORVANE_DEVICE_FILE_MAX_BYTES - 320000; ++i)
             big += "[Filler" + std::to_string(i) + "]\r\nKey=" + std::string(200, 'f') + "\r\n";
         big += "[DeviceInfo]\r\nDeviceName=" + std::string(100000, 'N') +
                "\r\nMaxCurrent=" + std::string(100000, '7') +
                "\r\n[DeviceStrings]\r\nMStringCount=2\r\nMString1=" + std::string(100000, 'L') +
                "\r\n";
         huge = dir.write("huge.ini", big);
+        EXPECT_LE(big.size(), ORVANE_DEVICE_FILE_MAX_BYTES);
 
         // Counts no file should hold; the lines of "Max" are 300 characters each, those of
         // "Wrap" absent.
@@ -130,7 +132,7 @@ TEST_F(BadInput, BinaryGarbageGivesBoundedTextsAndFiniteNumbers) {
     QueryEverything(Files().garbage);
 }
 
-// 4 MiB before the section and 100000-character values: found and cut.
+// Most of the bound before the section and 100000-character values: found and cut.
 TEST_F(BadInput, HugeFileIsFoundAndItsValuesCut) {
     const QueryAnswers answers = QueryEverything(Files().huge);
     EXPECT_EQ(answers.name, std::string(127, 'N'));

@@ -201,6 +201,24 @@ TEST(DeviceInfo, MessageJoining) {
         {"count negative", "XStringCount=-3\nXString0=A\n", ""},
         {"empty lines", "XStringCount=2\n", "\n"},
         {"lines keep inner blanks", "XStringCount=2\nXString0= a  b \nXString1=\"q\"\n", "a  b\nq"},
+        // Each line is what a read of its key alone gives, wherever it stands in the file.
+        {"lines out of order", "XString2=C\nXString0=A\nXStringCount=3\nXString1=B\n", "A\nB\nC"},
+        {"first of a key wins", "XStringCount=2\nXString1=B\nXString0=A\nXString1=late\n", "A\nB"},
+        {"a key without '=' is an absent line",
+         "XStringCount=2\nXString0\nXString0=late\nXString1=B\n", "\nB"},
+        {"keys match in either case, trimmed", "XStringCount=2\nxstring0=a\n  XSTRING1 \t= b\n",
+         "a\nb"},
+        {"a leading zero names no line", "XStringCount=2\nXString00=no\nXString01=no\n", "\n"},
+        {"lines beyond the count are not read", "XStringCount=1\nXString1=B\nXString10=C\n", ""},
+        {"other names are not lines", "XStringCount=2\nXXString0=no\nXString0x=no\nXString1=B\n",
+         "\nB"},
+        {"a line cut to 255 characters",
+         "XStringCount=2\nXString0=" + std::string(300, 'a') + "\nXString1=b\n",
+         std::string(255, 'a') + "\nb"},
+        {"a value of blanks and quotes", "XStringCount=3\nXString0=   \nXString1='x\nXString2=''\n",
+         "\n'x\n"},
+        {"only the first section counts",
+         "XStringCount=2\nXString0=A\n[Other]\nXString1=no\n[DeviceStrings]\nXString1=no\n", "A\n"},
     };
     TempDir dir;
     for (const Case& c : cases) {

@@ -404,6 +404,21 @@ TEST_F(SharedFolder, MinusOneFindsTheFirstFileWithoutAnIdentifier) {
     EXPECT_EQ(std::string(path), listed("NRX7070 QX2.ini"));
 }
 
+// A file beyond the bound of a device file is no device file, whatever it holds: a sparse one
+// of 16 GiB that sorts first and begins with the wanted identifier is passed by, and -1, which
+// a file that cannot be read would match, does not find it either.
+TEST_F(SharedFolder, LookupPassesByAFileBeyondTheBound) {
+    device("NRX7070 QX!.ini", with_id(12));
+    std::filesystem::resize_file(files_ / "NRX7070 QX!.ini", uint64_t{16} << 30);
+    device("NRX7070 QX1.ini", with_id(12));
+    device("NRX7070 QX2.ini", "[DeviceInfo]\nDeviceName=No id\n");
+    char path[ORVANE_PATH_CAPACITY];
+    ASSERT_EQ(OrvanePath(12, path), ORVANE_OK);
+    EXPECT_EQ(std::string(path), listed("NRX7070 QX1.ini"));
+    ASSERT_EQ(OrvanePath(-1, path), ORVANE_OK);
+    EXPECT_EQ(std::string(path), listed("NRX7070 QX2.ini"));
+}
+
 TEST_F(SharedFolder, NoMatchReturnsTwoAndLeavesPathUntouched) {
     char path[ORVANE_PATH_CAPACITY];
     std::memset(path, kUntouched, sizeof path);

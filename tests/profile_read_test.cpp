@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "device_info/device_info.h"
 #include "platform/platform.h"
 #include "tests/temp_dir.h"
 
@@ -487,17 +488,24 @@ TEST(ProfileRead, UnreadableFileGivesTheDefault) {
 }
 
 // One line of 16 MiB (sparse zeros, so a NUL ends its content early) before the wanted key.
+// A line of NULs that fills the file up to the bound of a device file; one byte more and the
+// file is not read at all.
 TEST(ProfileRead, HugeLine) {
     TempDir dir;
     const std::string path = dir.write("huge.ini", "[S]\nA=1");
-    std::filesystem::resize_file(path, 16u << 20);
+    const std::string tail = "\nB=2\n";
+    std::filesystem::resize_file(path, ORVANE_DEVICE_FILE_MAX_BYTES - tail.size());
     {
         std::ofstream out(path, std::ios::binary | std::ios::app);
-        out << "\nB=2\n";
+        out << tail;
     }
     EXPECT_EQ(ReadString(path, "S", "A", "d"), "1");
     EXPECT_EQ(ReadString(path, "S", "B", "d"), "2");
     EXPECT_EQ(ReadString(path, "S", "C", "d"), "d");
+    std::ofstream(path, std::ios::binary | std::ios::app) << ' ';
+    SetLastError(0);
+    EXPECT_EQ(ReadString(path, "S", "A", "d"), "d");
+    EXPECT_EQ(GetLastError(), ERROR_FILE_TOO_LARGE);
 }
 
 #endif

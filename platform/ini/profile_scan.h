@@ -153,11 +153,17 @@ struct Line {
 };
 
 // Owner provides bool OnLine(const Line&), returning false to stop the scan. It may change
-// wantKeys and sink between lines.
-template <class Owner> class LineScanner {
+// wantKeys and sink between lines. KeyMatcher decides which keys are wanted, with the members of
+// NameMatcher (Reset, Feed, Hopeless, Matches).
+template <class Owner, class KeyMatcher = NameMatcher> class LineScanner {
 public:
     LineScanner(Owner& owner, Name section, Name key)
         : owner_(owner), section_(section), key_(key) {}
+    LineScanner(Owner& owner, Name section, const KeyMatcher& key)
+        : owner_(owner), section_(section), key_(key) {}
+
+    // The key matcher, as the line's bytes so far have left it.
+    const KeyMatcher& keyMatcher() const { return key_; }
 
     // Where the first fed byte lies in the file (after a byte order mark).
     void StartAt(uint64_t offset) {
@@ -371,7 +377,7 @@ private:
 
     Owner& owner_;
     NameMatcher section_;
-    NameMatcher key_;
+    KeyMatcher key_;
     uint64_t offset_ = 0;
     Line line_{};
     State state_ = kStart;

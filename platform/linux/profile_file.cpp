@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "device_info/device_info.h"
 #include "platform/linux/folder_walk.h"
 #include "platform/linux/system_call.h"
 
@@ -56,6 +57,11 @@ bool ReadFirstChunk(int fd, unsigned char* buffer, FirstChunk* first) {
             return false;
         }
         const uint64_t size = static_cast<uint64_t>(st.st_size);
+        // A file beyond the bound is no device file; its first chunk is not scanned.
+        if (size > ORVANE_DEVICE_FILE_MAX_BYTES) {
+            SetLastError(ERROR_FILE_TOO_LARGE);
+            return false;
+        }
         first->rest = size > kChunkSize ? size - kChunkSize : 0;
     }
     return true;
@@ -73,3 +79,17 @@ size_t ReadFully(int fd, unsigned char* buffer, size_t size) {
 }
 
 } // namespace profile
+
+bool ProfileFileTooLarge(LPCSTR path) {
+    const DWORD error = GetLastError();
+    const int fd = profile::OpenForReading(path);
+    bool tooLarge = false;
+    if (fd >= 0) {
+        struct stat st;
+        tooLarge = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                   static_cast<uint64_t>(st.st_size) > ORVANE_DEVICE_FILE_MAX_BYTES;
+        close(fd);
+    }
+    SetLastError(error);
+    return tooLarge;
+}

@@ -29,7 +29,8 @@ struct FirstChunk {
 // files fit one chunk, so they cost no more system calls than a bare open, read and close.
 // Only a file that fills the chunk is checked to be a regular file (a device could stream
 // without end); it is then read up to the size it has now. Returns false, with the last error
-// set, for a folder or a file that is not a regular one.
+// set, for a folder, a file that is not a regular one (error 5) or one larger than
+// ORVANE_DEVICE_FILE_MAX_BYTES (error 223).
 bool ReadFirstChunk(int fd, unsigned char* buffer, FirstChunk* first);
 
 // Feeds the file to the scanner (FeedChunks), from a first chunk of n bytes already in buffer

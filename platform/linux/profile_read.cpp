@@ -2,8 +2,10 @@
 // at the line that decides the result. A value is copied into the caller's buffer as it
 // streams, so values longer than the chunk work; its trailing blanks and an enclosing pair of
 // quotes are dealt with when its line ends.
+#include <string.h>
 #include <unistd.h>
 
+#include "device_info/device_info.h"
 #include "platform/platform.h"
 #include "platform/linux/profile_file.h"
 #include "platform/ini/profile_scan.h"
@@ -296,4 +298,185 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, L
     if (lookup.outcome == Lookup::kValue)
         return value.Finish();
     return CopyDefault(defaultText, buffer, capacity);
+}
+
+namespace {
+
+// Matches the keys prefix + a line index below count in decimal, without leading zeros (as the
+// composed keys are written), the way NameMatcher matches one name: blanks trimmed at both ends,
+// A-Z in either case. Index() is the line's index once Matches().
+class MessageLineKey {
+public:
+    MessageLineKey(profile::Name prefix, uint32_t count)
+        : prefix_(reinterpret_cast<const unsigned char*>(prefix.text)), length_(prefix.length),
+          count_(count) {}
+
+    void Reset() {
+        state_ = kLead;
+        matched_ = 0;
+        index_ = 0;
+        digits_ = 0;
+    }
+
+    void Feed(unsigned char c) {
+        switch (state_) {
+        case kLead:
+            if (IsBlank(c))
+                return;
+            state_ = kPrefix;
+            [[fallthrough]];
+        case kPrefix:
+            if (matched_ < length_) {
+                if (FoldCase(c) == FoldCase(prefix_[matched_]))
+                    ++matched_;
+                else
+                    state_ = kFail;
+                return;
+            }
+            state_ = kDigits;
+            [[fallthrough]];
+        case kDigits:
+            // A leading zero is the whole index: "String05" names no line.
+            if (c >= '0' && c <= '9' && !(digits_ == 1 && index_ == 0)) {
+                index_ = index_ * 10 + static_cast<uint32_t>(c - '0');
+                ++digits_;
+                if (index_ >= count_)
+                    state_ = kFail;
+            } else if (digits_ > 0 && IsBlank(c)) {
+                state_ = kTrail;
+            } else {
+                state_ = kFail;
+            }
+            return;
+        case kTrail:
+            if (!IsBlank(c))
+                state_ = kFail;
+            return;
+        case kFail:
+            return;
+        }
+    }
+
+    bool Hopeless() const { return state_ == kFail; }
+    bool Matches() const { return (state_ == kDigits || state_ == kTrail) && digits_ > 0; }
+    uint32_t Index() const { return index_; }
+
+private:
+    enum State : uint8_t { kLead, kPrefix, kDigits, kTrail, kFail };
+    const unsigned char* prefix_;
+    size_t length_;
+    uint32_t count_;
+    State state_ = kLead;
+    size_t matched_ = 0;
+    uint32_t index_ = 0;
+    uint32_t digits_ = 0;
+};
+
+// Finds the lines of a message in one pass: where the value of each line's key begins (the first
+// line of its key in the first section of the name decides, as for a read of that key alone).
+// Offsets fit 32 bits, as a file beyond the bound is not read.
+class MessageLines final : public profile::ValueSink {
+public:
+    MessageLines(uint32_t count, bool startsInside) : count_(count), inside_(startsInside) {}
+
+    profile::LineScanner<MessageLines, MessageLineKey>* scanner = nullptr;
+
+    void Begin() override { valueStart_ = 0; }
+
+    void Put(unsigned char, uint64_t offset) override {
+        if (valueStart_ == 0)
+            valueStart_ = static_cast<uint32_t>(offset);
+    }
+
+    bool OnLine(const profile::Line& line) {
+        if (line.header) {
+            if (inside_)
+                return false; // the section has ended
+            if (line.headerMatch) {
+                inside_ = true;
+                scanner->wantKeys = true;
+            }
+            return true;
+        }
+        if (!inside_ || !line.keyMatch)
+            return true;
+        const uint32_t i = scanner->keyMatcher().Index();
+        if (Seen(i))
+            return true;
+        seen_[i / 8] = static_cast<unsigned char>(seen_[i / 8] | (1u << (i % 8)));
+        // A key without '=' reads as absent, an empty value as empty: no start either way (a
+        // value never starts at offset 0, which its '=' precedes).
+        start_[i] = line.hasValue ? valueStart_ : 0;
+        return ++found_ < count_;
+    }
+
+    // Where line i's value begins, or 0 for an empty line.
+    uint32_t Start(uint32_t i) const { return Seen(i) ? start_[i] : 0; }
+
+private:
+    bool Seen(uint32_t i) const { return (seen_[i / 8] >> (i % 8) & 1u) != 0; }
+
+    uint32_t count_;
+    bool inside_;
+    uint32_t found_ = 0;
+    uint32_t valueStart_ = 0;
+    unsigned char seen_[(ORVANE_MESSAGE_MAX_LINES + 7) / 8] = {};
+    uint32_t start_[ORVANE_MESSAGE_MAX_LINES];
+};
+
+// Builds the value that begins at offset start in out, as the reader does (ResultText, at most
+// 255 characters), reading it up to its line's end; returns its length.
+__attribute__((noinline)) uint32_t ReadValueAt(int fd, uint64_t start, char* out) {
+    ResultText value(fd, out, 256);
+    value.Begin();
+    unsigned char chunk[512];
+    for (uint64_t offset = start;;) {
+        const size_t got = CopyFromFile(fd, offset, sizeof chunk, reinterpret_cast<char*>(chunk));
+        size_t i = 0;
+        for (; i < got && chunk[i] != '\n' && chunk[i] != '\r' && chunk[i] != '\0'; ++i)
+            value.Put(chunk[i], offset + i);
+        if (i < sizeof chunk)
+            break;
+        offset += got;
+    }
+    return value.Finish();
+}
+
+} // namespace
+
+void ReadProfileLines(LPCSTR section, LPCSTR prefix, int32_t count, LPSTR text, LPCSTR path) {
+    text[0] = '\0';
+    if (count < 1)
+        return;
+    const uint32_t lines =
+        count > ORVANE_MESSAGE_MAX_LINES ? ORVANE_MESSAGE_MAX_LINES : static_cast<uint32_t>(count);
+    // A line's key is trimmed as a whole: the prefix loses its leading blanks only.
+    profile::Name key = profile::Untrimmed(prefix);
+    while (key.length > 0 && profile::IsNameBlank(static_cast<unsigned char>(key.text[0]))) {
+        ++key.text;
+        --key.length;
+    }
+    const profile::Name wantedSection = profile::Trimmed(section);
+    MessageLines message(lines, wantedSection.length == 0);
+    const int fd = profile::OpenForReading(path);
+    if (fd >= 0) {
+        profile::LineScanner<MessageLines, MessageLineKey> scanner(message, wantedSection,
+                                                                   MessageLineKey(key, lines));
+        message.scanner = &scanner;
+        scanner.wantKeys = wantedSection.length == 0;
+        scanner.sink = &message;
+        profile::ScanOpenFile(fd, scanner);
+    }
+    // The lines in order, each straight into its place: line i starts at most i * 256 bytes in.
+    char* out = text;
+    for (uint32_t i = 0; i < lines; ++i) {
+        if (i > 0)
+            *out++ = '\n';
+        const uint32_t start = message.Start(i);
+        if (start != 0)
+            out += ReadValueAt(fd, start, out);
+        *out = '\0';
+    }
+    if (fd >= 0)
+        close(fd);
 }
