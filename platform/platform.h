@@ -144,7 +144,8 @@ LPSTR lstrcpynA(LPSTR dest, LPCSTR src, int capacity);
 // ASCII; there are no 8.3 short names to match. Names that hold a '\' are not listed (they
 // cannot exist on the platform). Names come sorted by their bytes with a-z folded to upper
 // case (names that differ only in case by their own bytes), "." and ".." first. The folder is
-// read once, at FindFirstFileA. Only cFileName and dwFileAttributes of the record are filled.
+// found as the profile functions find a file's folder, a link on the way followed only under
+// their rule (error 5 otherwise), and read once, at FindFirstFileA. Only cFileName and dwFileAttributes of the record are filled.
 // Errors: 3 for a folder that does not exist, 267 for one that is a file, 206 for a pattern
 // beyond 259 characters, 8 when memory runs out, 2 when nothing matches, 18 after the last
 // match.

@@ -16,6 +16,11 @@
 #include "platform/platform.h"
 #include "tests/temp_dir.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // Set by a test just before a call: the next scratch-list-sized array allocation fails.
@@ -283,6 +288,60 @@ TEST(OrvanePath, FailedScratchListIsReportedAndPathUntouched) {
 #endif
 
 #ifndef _WIN32
+
+// A listing walks links as reads and writes do: one is followed only where its owner could
+// have written the target (it is the caller's, or the owner's of the folder that holds it).
+TEST(ReadOrvaneDirectory, LinksAreFollowedOnlyWhereTheirOwnerCouldListTheTarget) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "links of other users need the superuser";
+    constexpr uid_t kOther = 4101;
+    const struct Case {
+        const char* what;
+        bool linkIsOthers;
+        bool folderIsOthers;
+        bool followed;
+    } cases[] = {
+        {"the caller's own link", false, false, true},
+        {"another user's link in the caller's folder", true, false, false},
+        {"the folder owner's link", true, true, true},
+    };
+    for (const Case& c : cases) {
+        TempDir secret;
+        secret.write("NRX7070 QX1.ini", "[DeviceInfo]\nDeviceID=1\n");
+        ASSERT_EQ(chmod(secret.path().c_str(), 0700), 0);
+        TempDir shared;
+        ASSERT_EQ(chmod(shared.path().c_str(), 0777), 0);
+        if (c.folderIsOthers) {
+            ASSERT_EQ(chown(shared.path().c_str(), kOther, kOther), 0);
+        }
+        const std::string link = shared.file("evil");
+        ASSERT_EQ(symlink(secret.path().c_str(), link.c_str()), 0);
+        if (c.linkIsOthers) {
+            ASSERT_EQ(lchown(link.c_str(), kOther, kOther), 0);
+        }
+        for (const std::string& folder : {link + "\\", link + "\\.\\"}) {
+            ListBlock block(4, ORVANE_PATH_CAPACITY);
+            int32_t count = 4;
+            EXPECT_EQ(
+                ReadOrvaneDirectory(folder.c_str(), "*", block.list(), block.stride(), &count),
+                ORVANE_OK);
+            ASSERT_EQ(count, c.followed ? 3 : 0) << c.what << ": " << folder;
+            if (c.followed) {
+                EXPECT_EQ(block.entry(2), folder + "NRX7070 QX1.ini") << c.what;
+            }
+            WIN32_FIND_DATAA record;
+            SetLastError(0);
+            const HANDLE search = FindFirstFileA((folder + "*").c_str(), &record);
+            if (c.followed) {
+                ASSERT_NE(search, INVALID_HANDLE_VALUE) << c.what;
+                FindClose(search);
+            } else {
+                EXPECT_EQ(search, INVALID_HANDLE_VALUE) << c.what;
+                EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED) << c.what;
+            }
+        }
+    }
+}
 
 // Points PROGRAMDATA at a folder for one test.
 class ProgramData {

@@ -20,7 +20,9 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "platform/linux/folder_walk.h"
 #include "platform/linux/native_path.h"
 #include "platform/platform.h"
 #include "platform/linux/system_call.h"
@@ -147,13 +149,33 @@ DWORD OpenError(int error, const char* folder) {
     return platform::WindowsError(error);
 }
 
-// Reads the whole folder into the search: every matching name but those that hold a '\',
-// which cannot exist on the platform and would read as a path to another file. Returns the
-// Windows error, or 0.
-DWORD ReadFolder(Search* s, const char* folder) {
-    DIR* dir = opendir(folder);
-    if (dir == nullptr)
+// Opens the folder of a search text whose pattern has been replaced by a plain name, under the
+// link rule of folder_walk.h (a link on the way is followed only where its owner could have
+// written the target), as reads and writes of files do. Returns the descriptor to read, or -1
+// with the Windows error in *error (3 also where a file stands for a folder).
+int OpenSearchFolder(const char* searchText, DWORD* error) {
+    platform::FileInFolder file;
+    if (!platform::OpenFolderOf(searchText, &file)) {
+        *error = GetLastError();
+        return -1;
+    }
+    const int fd = platform::RetryInterrupted(
+        [&] { return openat(file.folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (fd < 0)
+        *error = platform::WindowsError(errno);
+    close(file.folder);
+    return fd;
+}
+
+// Reads the whole folder open as fd (which it closes) into the search: every matching name but
+// those that hold a '\', which cannot exist on the platform and would read as a path to
+// another file. Returns the Windows error, or 0.
+DWORD ReadFolder(Search* s, int fd, const char* folder) {
+    DIR* dir = fdopendir(fd);
+    if (dir == nullptr) {
+        close(fd);
         return OpenError(errno, folder);
+    }
     DWORD error = 0;
     for (;;) {
         errno = 0;
@@ -235,12 +257,22 @@ HANDLE FindFirstFileA(LPCSTR searchText, WIN32_FIND_DATAA* record) {
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return INVALID_HANDLE_VALUE;
     }
+    // The pattern, compiled, gives way to a plain name, so that the folder walk opens the
+    // folder that holds it; then the text is cut to the folder itself.
+    char* name = slash != nullptr ? slash + 1 : folder;
+    name[0] = 'x';
+    name[1] = '\0';
+    DWORD error = 0;
+    const int fd = OpenSearchFolder(folder, &error);
     if (slash == nullptr)
         folder[0] = '.', folder[1] = '\0';
     else
         slash[slash == folder ? 1 : 0] = '\0';
 
-    DWORD error = ReadFolder(s, folder);
+    if (fd >= 0)
+        error = ReadFolder(s, fd, folder);
+    else if (error == ERROR_PATH_NOT_FOUND)
+        error = OpenError(ENOTDIR, folder); // the platform tells a file used as a folder apart
     if (error == 0 && !NextName(s, record))
         error = ERROR_FILE_NOT_FOUND;
     if (error != 0) {
