@@ -200,11 +200,13 @@ void ReadProfileLines(LPCSTR section, LPCSTR prefix, int32_t count, LPSTR text, 
 // The library's own profile writer: WritePrivateProfileStringA's arguments and result, for
 // texts that keep the write rule (platform/ini/write_rule.h), which the caller has checked.
 // On Windows it is platform/win32/'s: the lossless edit of the Linux stand-in, serialised per
-// file across threads and processes (a named mutex, waited for at most 5 s: error 32), written
-// to a temporary file in the same folder that takes the file's attributes and access list,
-// flushed and renamed over it; a rename blocked by another program's open handle is tried
-// again for 2 s (then error 32 or 5). UTF-16 files and files with several links go to the
-// platform's writer. Elsewhere it is the stand-in's.
+// file across threads, processes and machines by the file itself, opened for writing without
+// sharing writing (waited for at most 5 s: error 32), written to a temporary file in the same
+// folder that takes the file's attributes and access list, flushed and renamed over it; a
+// rename blocked by another program's open handle is tried again for 2 s (then error 32 or
+// 5). Files with several links and files in a folder that takes no new file are written in
+// place; UTF-16 files are edited by the platform's writer in a copy. Elsewhere it is the
+// stand-in's.
 BOOL WriteKeptProfileValue(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR path);
 
 // WriteKeptProfileValue behind the write rule: a null section fails with error 2 (as the

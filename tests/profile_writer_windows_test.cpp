@@ -9,15 +9,20 @@
 #include <aclapi.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/platform.h"
 #include "platform/win32/profile_lock.h"
+#include "tests/child_process.h"
 #include "tests/temp_dir.h"
 
 namespace {
@@ -99,23 +104,50 @@ TEST(WindowsProfileWrite, TemporaryNameHeldByAnotherIsAvoided) {
     EXPECT_EQ(dir.names(), (std::vector<std::string>{".held.ini.~tmp", "held.ini"}));
 }
 
-// A UTF-16 file (the platform converts its text) and a file with a second link (a replacement
-// would cut it) are the platform writer's.
-TEST(WindowsProfileWrite, FilesTheEditCannotReplaceGoToThePlatform) {
+// A UTF-16 file (the platform's writer converts its text) is edited by the platform in a copy
+// that replaces it; a file with a second link (a replacement would cut it) is written in place,
+// losslessly; a UTF-16 file with two links goes both ways. Links, attributes and the encoding
+// stay, and nothing is left beside the file.
+TEST(WindowsProfileWrite, LinkedAndUtf16FilesKeepTheirLinksAndEncoding) {
     TempDir dir;
-    const std::string wide = dir.write("wide.ini", std::string("\xFF\xFE[\0S\0]\0\r\0\n\0A\0=\0"
-                                                               "1\0\r\0\n\0",
-                                                               22));
+    const std::string utf16 = std::string("\xFF\xFE[\0S\0]\0\r\0\n\0A\0=\0"
+                                          "1\0\r\0\n\0",
+                                          22);
+    const std::string wide = dir.write("wide.ini", utf16);
+    ASSERT_TRUE(SetFileAttributesA(wide.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    const DWORD attributes = GetFileAttributesA(wide.c_str());
     EXPECT_TRUE(WriteProfileValue("S", "A", "2", wide.c_str()));
     EXPECT_EQ(ReadString(wide, "S", "A"), "2");
     EXPECT_EQ(TempDir::read(wide).substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(GetFileAttributesA(wide.c_str()), attributes);
+    SetFileAttributesA(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
 
-    const std::string file = dir.write("linked.ini", "[S]\r\nA=1\r\n");
+    const std::string text = "; kept\r\n[S]\r\nA = 1\r\n\r\n[T]\r\nB=x\r\n";
+    const std::string file = dir.write("linked.ini", text);
     const std::string link = dir.file("link.ini");
     ASSERT_TRUE(CreateHardLinkA(link.c_str(), file.c_str(), nullptr));
-    EXPECT_TRUE(WriteProfileValue("S", "A", "2", link.c_str()));
-    EXPECT_EQ(ReadString(file, "S", "A"), "2");
-    EXPECT_EQ(ReadString(link, "S", "A"), "2");
+    EXPECT_TRUE(WriteProfileValue("S", "A", "22", link.c_str()));
+    EXPECT_TRUE(WriteProfileValue("T", "C", "y", file.c_str()));
+    const std::string now = "; kept\r\n[S]\r\nA=22\r\n\r\n[T]\r\nB=x\r\nC=y\r\n";
+    EXPECT_EQ(TempDir::read(file), now);
+    EXPECT_EQ(TempDir::read(link), now);
+    EXPECT_TRUE(WriteProfileValue("S", "A", "1", file.c_str()));
+    EXPECT_EQ(TempDir::read(link), "; kept\r\n[S]\r\nA=1\r\n\r\n[T]\r\nB=x\r\nC=y\r\n");
+
+    const std::string wideLink = dir.file("wide-link.ini");
+    ASSERT_TRUE(CreateHardLinkA(wideLink.c_str(), wide.c_str(), nullptr));
+    EXPECT_TRUE(WriteProfileValue("S", "A", "3", wideLink.c_str()));
+    EXPECT_EQ(ReadString(wide, "S", "A"), "3");
+    EXPECT_EQ(TempDir::read(wide).substr(0, 2), "\xFF\xFE");
+    for (const std::string& path : {file, wide}) {
+        const HANDLE h = CreateFileA(path.c_str(), 0, 7, nullptr, OPEN_EXISTING, 0, nullptr);
+        BY_HANDLE_FILE_INFORMATION info{};
+        EXPECT_TRUE(GetFileInformationByHandle(h, &info));
+        CloseHandle(h);
+        EXPECT_EQ(info.nNumberOfLinks, 2u) << path;
+    }
+    EXPECT_EQ(dir.names(),
+              (std::vector<std::string>{"link.ini", "linked.ini", "wide-link.ini", "wide.ini"}));
 }
 
 // Another program holds the file open without sharing its deletion, as the platform's reader
@@ -151,41 +183,144 @@ TEST(WindowsProfileWrite, FileHeldOpenIsWaitedForThenReported) {
     EXPECT_EQ(dir.names(), std::vector<std::string>{"held.ini"});
 }
 
-// The writer waits for the file's lock; a wait runs out with error 32; the lock of a thread or
-// process that ended without releasing it is taken over.
-TEST(WindowsProfileWrite, LockIsWaitedForBoundedAndTakenFromTheDead) {
+// The file's lock: it is waited for, a wait runs out with error 32, it is the file's whatever
+// the spelling of its path, a reader does not hold it, and a killed holder's goes with it.
+TEST(WindowsProfileWrite, LockIsTheFileWhateverItsSpelling) {
     TempDir dir;
-    const std::string path = dir.write("locked.ini", "[S]\r\nA=1\r\n");
-    char fullPath[MAX_PATH];
-    ASSERT_TRUE(win32::LockPath(path.c_str(), fullPath));
-    const uint64_t hash = win32::PathHash(fullPath);
-
-    std::atomic<bool> held{false};
-    std::thread holder([&] {
-        win32::ProfileLock lock;
-        ASSERT_TRUE(lock.Acquire(hash, 1000));
-        held = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::string path = dir.write("LongLockedName.ini", "[S]\r\nA=1\r\n");
+    char shortPath[MAX_PATH];
+    ASSERT_GT(GetShortPathNameA(path.c_str(), shortPath, MAX_PATH), 0u);
+    std::string lower = path;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     });
-    while (!held)
-        std::this_thread::yield();
-    win32::ProfileLock other;
-    EXPECT_FALSE(other.Acquire(hash, 50));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    const std::string spellings[] = {"\\\\?\\" + path, "\\\\.\\" + path, lower, shortPath};
+
+    // A reader beside the file takes no lock.
+    const HANDLE reader =
+        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    win32::ProfileLock lock;
+    ASSERT_EQ(lock.Acquire(path.c_str(), 1000), win32::ProfileLock::kLocked);
+    CloseHandle(reader);
+    for (const std::string& spelling : spellings) {
+        win32::ProfileLock other;
+        EXPECT_EQ(other.Acquire(spelling.c_str(), 50), win32::ProfileLock::kFailed) << spelling;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION)) << spelling;
+    }
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        lock.Close();
+    });
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(WriteProfileValue("S", "A", "2", path.c_str()));
+    EXPECT_TRUE(WriteProfileValue("S", "A", "2", spellings[3].c_str()));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100))
         << "the writer did not wait for the lock";
-    holder.join();
+    releaser.join();
+    EXPECT_EQ(ReadString(path, "S", "A"), "2");
+    // The short name still names the file, which kept its long name.
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"LongLockedName.ini"});
+}
 
-    // A thread that ends holding the lock leaves it abandoned: the next writer takes it.
-    std::thread dying([&] {
-        auto* lock = new win32::ProfileLock; // never released
-        EXPECT_TRUE(lock->Acquire(hash, 1000));
-    });
-    dying.join();
+// Takes the lock of the file named by the argument, says so by a file beside it, and holds
+// it until killed.
+ORVANE_CHILD(LockHolder) {
+    win32::ProfileLock lock;
+    if (lock.Acquire(argument.c_str(), 5000) != win32::ProfileLock::kLocked)
+        return 1;
+    std::ofstream(argument + ".held").put('\n');
+    for (;;)
+        Sleep(1000);
+}
+
+TEST(WindowsProfileWrite, LockOfAKilledHolderGoesWithIt) {
+    TempDir dir;
+    const std::string path = dir.write("locked.ini", "[S]\r\nA=1\r\n");
+    ChildProcess holder("LockHolder", path);
+    ASSERT_TRUE(holder.Started());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!std::filesystem::exists(path + ".held"))
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the holder never took the lock";
+    win32::ProfileLock other;
+    EXPECT_EQ(other.Acquire(path.c_str(), 50), win32::ProfileLock::kFailed);
+    holder.Kill();
+    ASSERT_EQ(holder.Wait(), ChildProcess::kKilled);
     EXPECT_TRUE(WriteProfileValue("S", "A", "3", path.c_str()));
     EXPECT_EQ(ReadString(path, "S", "A"), "3");
+}
+
+// Names that anyone may take first stop no write: an event named as a lock of earlier
+// versions was (a prefix and a hash of the upper-cased path), and the temporary file's name
+// held open by another program (the write then uses a name of its own, after letting that
+// one go first for a bounded time).
+TEST(WindowsProfileWrite, NamesOthersHoldDoNotStopWrites) {
+    TempDir dir;
+    const std::string path = dir.write("squat.ini", "[S]\r\nA=1\r\n");
+    char full[MAX_PATH];
+    ASSERT_TRUE(win32::FullPath(path.c_str(), full));
+    uint64_t hash = 14695981039346656037ull;
+    for (const char* p = full; *p != '\0'; ++p)
+        hash = (hash ^ static_cast<unsigned char>(toupper(static_cast<unsigned char>(*p)))) *
+               1099511628211ull;
+    char name[64];
+    snprintf(name, sizeof name, "Global\\orvane-profile-%016llx",
+             static_cast<unsigned long long>(hash));
+    const HANDLE event = CreateEventA(nullptr, TRUE, FALSE, name);
+    ASSERT_NE(event, nullptr);
+    EXPECT_TRUE(WriteProfileValue("S", "A", "2", path.c_str()));
+
+    const std::string temp = dir.file(".squat.ini.~tmp");
+    const HANDLE squatter = CreateFileA(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(squatter, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(WriteProfileValue("S", "A", "3", path.c_str()));
+    EXPECT_TRUE(WriteProfileValue("S", "B", "4", path.c_str()));
+    CloseHandle(squatter);
+    CloseHandle(event);
+    EXPECT_EQ(TempDir::read(path), "[S]\r\nA=3\r\nB=4\r\n");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{".squat.ini.~tmp", "squat.ini"}));
+}
+
+// Adds the keys NAME0.. to [Data] through the path. The argument is the name, a space and
+// the path; the exit code counts the writes that failed.
+ORVANE_CHILD(SpellingWriter) {
+    const size_t space = argument.find(' ');
+    const std::string name = argument.substr(0, space);
+    const std::string path = argument.substr(space + 1);
+    int failed = 0;
+    for (int i = 0; i < 60; ++i)
+        failed += !WriteProfileValue("Data", (name + std::to_string(i)).c_str(), "v", path.c_str());
+    return failed;
+}
+
+// Writers in other processes spell one file in different ways, and then reach it through its
+// two links (which it is written in place for): every write arrives.
+TEST(ThreadedWindowsProfileWrites, SpellingsAndLinksOfOneFileLoseNoWrite) {
+    TempDir dir;
+    const std::string path = dir.write("spelled.ini", "[Data]\r\n");
+    const std::string link = dir.file("second-link.ini");
+    const std::vector<std::pair<std::string, std::string>> rounds[] = {
+        {{"P", path}, {"Q", "\\\\?\\" + path}, {"R", "\\\\.\\" + path}},
+        {{"L", path}, {"M", link}, {"N", "\\\\?\\" + link}},
+    };
+    for (const auto& writers : rounds) {
+        if (writers[0].first == "L") {
+            ASSERT_TRUE(CreateHardLinkA(link.c_str(), path.c_str(), nullptr));
+        }
+        std::vector<std::unique_ptr<ChildProcess>> children;
+        for (const auto& writer : writers) {
+            children.push_back(std::make_unique<ChildProcess>("SpellingWriter",
+                                                              writer.first + " " + writer.second));
+            ASSERT_TRUE(children.back()->Started());
+        }
+        for (size_t i = 0; i < children.size(); ++i)
+            EXPECT_EQ(children[i]->Wait(), 0) << writers[i].second << ": writes failed";
+        for (const auto& writer : writers)
+            for (int i = 0; i < 60; ++i)
+                EXPECT_EQ(ReadString(path, "Data", (writer.first + std::to_string(i)).c_str()), "v")
+                    << writer.first << i << " lost";
+    }
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"second-link.ini", "spelled.ini"}));
 }
 
 } // namespace

@@ -1,49 +1,58 @@
-// The mutex lives in the global namespace, so that hosts in other sessions (a service, another
-// user's desktop) serialise with each other too. Its access list lets everyone wait for it and
-// release it, and nothing else; the first writer of any user makes it, the others open it.
 #include "platform/win32/profile_lock.h"
 
 #include <string.h>
+
+#include "platform/win32/temporary_file.h"
 
 namespace win32 {
 
 namespace {
 
-constexpr char kHex[] = "0123456789abcdef";
-constexpr char kNamePrefix[] = "Global\\orvane-profile-";
-constexpr size_t kGlobalLength = 7; // "Global\\"
+constexpr DWORD kLockAccess = GENERIC_READ | FILE_WRITE_DATA | READ_CONTROL;
 
-// The mutex's name: the prefix and the hash in 16 hexadecimal digits.
-void LockName(uint64_t hash, char* name) {
-    size_t n = 0;
-    for (; kNamePrefix[n] != '\0'; ++n)
-        name[n] = kNamePrefix[n];
-    for (int shift = 60; shift >= 0; shift -= 4)
-        name[n++] = kHex[(hash >> shift) & 0xF];
-    name[n] = '\0';
+// The system's name of the open file, without the "\\?\" that the Unicode functions need (all
+// our paths fit MAX_PATH), or fallback where it has none that fits.
+void CanonicalPath(HANDLE file, const char* fallback, char* out) {
+    char path[MAX_PATH];
+    const DWORD length =
+        GetFinalPathNameByHandleA(file, path, sizeof path, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    const char* from = path;
+    size_t size = length;
+    if (length == 0 || length >= sizeof path) {
+        from = fallback;
+        size = strlen(fallback);
+    } else if (strncmp(path, "\\\\?\\UNC\\", 8) == 0) {
+        from = path + 6; // "\\server\share\..."
+        path[6] = '\\';
+        size = length - 6;
+    } else if (strncmp(path, "\\\\?\\", 4) == 0 && path[5] == ':') {
+        from = path + 4;
+        size = length - 4;
+    }
+    memcpy(out, from, size);
+    out[size] = '\0';
 }
 
-// Opens or makes the mutex with the access that waiting and releasing need, also when another
-// user made it. Everyone may wait for it and release it; the rest is its maker's.
-HANDLE OpenLockMutex(const char* name) {
-    constexpr DWORD kAccess = SYNCHRONIZE | MUTEX_MODIFY_STATE;
-    alignas(8) unsigned char sid[SECURITY_MAX_SID_SIZE];
-    DWORD sidSize = sizeof sid;
-    alignas(8) unsigned char acl[128];
-    SECURITY_DESCRIPTOR descriptor;
-    SECURITY_ATTRIBUTES attributes{sizeof attributes, &descriptor, FALSE};
-    if (!CreateWellKnownSid(WinWorldSid, nullptr, sid, &sidSize) ||
-        !InitializeAcl(reinterpret_cast<PACL>(acl), sizeof acl, ACL_REVISION) ||
-        !AddAccessAllowedAce(reinterpret_cast<PACL>(acl), ACL_REVISION, kAccess, sid) ||
-        !InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
-        !SetSecurityDescriptorDacl(&descriptor, TRUE, reinterpret_cast<PACL>(acl), FALSE))
-        return nullptr;
-    return CreateMutexExA(&attributes, name, 0, kAccess);
+// Whether the path still names the open file (volume serial number and file index): it can
+// have been renamed away, or replaced on a system that renames over open files.
+bool NamesFile(const char* path, HANDLE file) {
+    const HANDLE now = CreateFileA(path, FILE_READ_ATTRIBUTES,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (now == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION a;
+    BY_HANDLE_FILE_INFORMATION b;
+    const bool same = GetFileInformationByHandle(now, &a) && GetFileInformationByHandle(file, &b) &&
+                      a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+                      a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+    CloseHandle(now);
+    return same;
 }
 
 } // namespace
 
-bool LockPath(const char* path, char* fullPath) {
+bool FullPath(const char* path, char* fullPath) {
     char full[MAX_PATH];
     SetLastError(ERROR_SUCCESS);
     const DWORD length = GetFullPathNameA(path, sizeof full, full, nullptr);
@@ -63,45 +72,70 @@ bool LockPath(const char* path, char* fullPath) {
     return true;
 }
 
-uint64_t PathHash(const char* fullPath) {
-    uint64_t hash = 14695981039346656037ull;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(fullPath); *p != '\0';
-         ++p) {
-        unsigned char c = *p == '/' ? '\\' : *p;
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<unsigned char>(c - ('a' - 'A'));
-        hash = (hash ^ c) * 1099511628211ull;
-    }
-    return hash;
-}
-
 ProfileLock::~ProfileLock() {
-    if (held_)
-        ReleaseMutex(mutex_);
-    if (mutex_ != nullptr)
-        CloseHandle(mutex_);
+    Close();
 }
 
-bool ProfileLock::Acquire(uint64_t pathHash, DWORD waitMs) {
-    char name[sizeof kNamePrefix + 16];
-    LockName(pathHash, name);
-    mutex_ = OpenLockMutex(name);
-    // Where the global namespace is closed to the caller, the session's own still serialises
-    // the hosts of this desktop.
-    if (mutex_ == nullptr && GetLastError() == ERROR_ACCESS_DENIED)
-        mutex_ = OpenLockMutex(name + kGlobalLength);
-    if (mutex_ == nullptr)
-        return false;
-    switch (WaitForSingleObject(mutex_, waitMs)) {
-    case WAIT_OBJECT_0:
-    case WAIT_ABANDONED: // its owner died; the file is still the old or the new one
-        held_ = true;
-        return true;
-    case WAIT_TIMEOUT:
-        SetLastError(ERROR_SHARING_VIOLATION);
-        return false;
-    default:
-        return false;
+void ProfileLock::Close() {
+    if (file_ != INVALID_HANDLE_VALUE)
+        CloseHandle(file_);
+    file_ = INVALID_HANDLE_VALUE;
+}
+
+int ProfileLock::TryOnce(const char* fullPath, uint64_t ignored, uint64_t* pending) {
+    const HANDLE file = CreateFileA(fullPath, kLockAccess, kLockSharing, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_SHARING_VIOLATION)
+            return kBusy;
+        return error == ERROR_FILE_NOT_FOUND ? kMissing : kFailed;
+    }
+    // A device (NUL, a pipe, a console) is no profile file.
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return kFailed;
+    }
+    CanonicalPath(file, fullPath, path_);
+    // A writer between closing this file and renaming its new one over it holds that one open.
+    char temp[MAX_PATH];
+    const bool renaming =
+        TemporaryPath(path_, 0, temp) && TemporaryInUse(temp, pending) && *pending != ignored;
+    if (renaming || !NamesFile(path_, file)) {
+        CloseHandle(file);
+        return renaming ? kRenamePending : kBusy;
+    }
+    file_ = file;
+    return kLocked;
+}
+
+ProfileLock::Result ProfileLock::Acquire(const char* fullPath, DWORD waitMs) {
+    Close();
+    const DWORD start = GetTickCount();
+    // The temporary file in use that this writer last let go first, and since when: one that
+    // stays in use beyond any rename is not a writer's and is not waited for again.
+    uint64_t awaited = 0;
+    DWORD awaitedSince = start;
+    uint64_t ignored = ~static_cast<uint64_t>(0);
+    for (DWORD pause = 1;; pause = pause < 16 ? pause * 2 : pause) {
+        uint64_t pending = 0;
+        const int result = TryOnce(fullPath, ignored, &pending);
+        if (result == kRenamePending) {
+            if (pending != awaited) {
+                awaited = pending;
+                awaitedSince = GetTickCount();
+            } else if (GetTickCount() - awaitedSince >= kPendingRenameMs) {
+                ignored = awaited;
+            }
+        } else if (result != kBusy) {
+            return static_cast<Result>(result);
+        }
+        if (GetTickCount() - start >= waitMs) {
+            SetLastError(ERROR_SHARING_VIOLATION);
+            return kFailed;
+        }
+        Sleep(pause);
     }
 }
 

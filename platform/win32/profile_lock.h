@@ -1,10 +1,20 @@
-// Serialising the writers of one profile file across threads and processes on Windows: a
-// named mutex derived from the file's full path. The system releases a mutex whose owner died
-// (it is then "abandoned" and the next waiter gets it), so a killed writer blocks no one.
+// Serialising the writers of one profile file across threads, processes and machines on
+// Windows: the lock is the file itself, opened for writing with a sharing mode that keeps other
+// writers out. Only a user who may write the file can open it so, every spelling of its path
+// and every link to it opens the same file, the system closes a killed writer's handle, and
+// the file's server enforces the sharing for all its clients on a network share. No name that
+// another program could take first is involved.
+//
+// A replacing write puts the new file in a temporary file opened with the same sharing and
+// renames it over the old one, so that the lock passes to the new file with the rename. The
+// system cannot rename over a file that is open, so the old file's handle is closed just
+// before: a writer that opens the old file in that instant sees the temporary file in use and
+// lets the rename go first. It does so for a bounded time only (a rename waits at most
+// kShareRetryMs for readers), so that a temporary file that another program holds open
+// delays writes but cannot stop them.
 #ifndef ORVANE_WIN32_PROFILE_LOCK_H
 #define ORVANE_WIN32_PROFILE_LOCK_H
 
-#include <stddef.h>
 #include <stdint.h>
 
 #include "platform/platform.h"
@@ -14,30 +24,56 @@ namespace win32 {
 // How long a writer waits for another one to finish before its write fails.
 constexpr DWORD kLockWaitMs = 5000;
 
-// The path that names the file's lock: the full path of path, in its long form where the file
-// exists. False, with the last error set, when it cannot be made or exceeds MAX_PATH - 1.
-bool LockPath(const char* path, char* fullPath);
+// How long a rename blocked by another program's open handle (a reader that does not share
+// deletion) is tried again before the write fails.
+constexpr DWORD kShareRetryMs = 2000;
 
-// The 64-bit FNV-1a hash of a full path, with a-z folded to upper case and '/' taken as '\',
-// so that the spellings of one path that the platform treats alike hash alike.
-uint64_t PathHash(const char* fullPath);
+// How long a writer lets a temporary file in use go first: beyond the longest that a writer
+// holds it between closing the old file and the end of its rename.
+constexpr DWORD kPendingRenameMs = kShareRetryMs + 500;
+
+// The sharing of every handle through which a writer holds a profile file: readers and the
+// rename go on beside it, other writers wait.
+constexpr DWORD kLockSharing = FILE_SHARE_READ | FILE_SHARE_DELETE;
+
+// The full path of path, in its long form where the file exists. False, with the last error
+// set, when it cannot be made or exceeds MAX_PATH - 1.
+bool FullPath(const char* path, char* fullPath);
 
 // The lock of one file, released when the object goes.
 class ProfileLock {
 public:
+    enum Result { kLocked, kMissing, kFailed };
+
     ProfileLock() = default;
     ProfileLock(const ProfileLock&) = delete;
     ProfileLock& operator=(const ProfileLock&) = delete;
     ~ProfileLock();
 
-    // Takes the lock of the file whose PathHash is given, waiting at most waitMs. False, with
-    // the last error set, when the mutex cannot be made or when the wait ran out (error 32,
-    // ERROR_SHARING_VIOLATION, as the Linux writer gives).
-    bool Acquire(uint64_t pathHash, DWORD waitMs);
+    // Opens the file at fullPath for reading and writing, locked, waiting at most waitMs for
+    // other writers. kMissing when there is no such file; kFailed with the last error set
+    // otherwise (error 32, ERROR_SHARING_VIOLATION, when the wait ran out, as the Linux writer
+    // gives; 5 for a read-only file, a folder or a device).
+    Result Acquire(const char* fullPath, DWORD waitMs);
+
+    // The locked file's handle, positioned at its start.
+    HANDLE File() const { return file_; }
+
+    // The locked file's path as the system names it (long names, no link on the way), the
+    // same for every spelling; the temporary file goes beside it and the rename goes to it.
+    const char* Path() const { return path_; }
+
+    // Closes the file's handle: the caller holds the lock through another handle now.
+    void Close();
 
 private:
-    HANDLE mutex_ = nullptr;
-    bool held_ = false;
+    enum Attempt { kBusy = kFailed + 1, kRenamePending };
+    // One attempt; kRenamePending, with the temporary file's index in *pending, where a
+    // temporary file in use other than the one of index ignored holds the lock off.
+    int TryOnce(const char* fullPath, uint64_t ignored, uint64_t* pending);
+
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+    char path_[MAX_PATH] = {};
 };
 
 } // namespace win32

@@ -1,12 +1,14 @@
 // WriteKeptProfileValue on Windows: the lossless edit of the file (profile_edit.h) under the file's
-// lock, written to a temporary file that replaces it (replace_file.h). A file that the edit
-// cannot handle goes to the platform's WritePrivateProfileStringA, under the same lock: a
-// UTF-16 file (the platform converts its text) and a file with several links (a replacement
-// would cut them).
-#include "platform/platform.h"
+// lock (profile_lock.h). A file is replaced by an edited copy (replace_file.h) where it can
+// be; a file with several links (a replacement would cut them) and a file whose folder takes
+// no new file are written in place (rewrite_in_place.h). The platform's WritePrivateProfileStringA
+// edits UTF-16 files (it converts their text), in a copy of them.
 #include "platform/ini/profile_edit.h"
+#include "platform/platform.h"
+#include "platform/win32/handle_io.h"
 #include "platform/win32/profile_lock.h"
 #include "platform/win32/replace_file.h"
+#include "platform/win32/rewrite_in_place.h"
 
 namespace {
 
@@ -17,107 +19,77 @@ BOOL Fail(DWORD error) {
     return FALSE;
 }
 
-// The old file, read from its start.
-class HandleSource final : public profile::ByteSource {
-public:
-    explicit HandleSource(HANDLE file) : file_(file) {}
-    size_t Read(unsigned char* buffer, size_t size) override {
-        size_t done = 0;
-        while (done < size) {
-            DWORD got = 0;
-            if (!ReadFile(file_, buffer + done, static_cast<DWORD>(size - done), &got, nullptr) ||
-                got == 0)
-                break;
-            done += got;
-        }
-        return done;
-    }
-
-private:
-    HANDLE file_;
-};
-
-// Opens the file for reading its bytes and access list, sharing everything, tried again for a
-// bounded time while another program holds it open without sharing it.
-HANDLE OpenOld(const char* fullPath) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        const HANDLE file = CreateFileA(fullPath, GENERIC_READ | READ_CONTROL,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION ||
-            GetTickCount() - start >= win32::kShareRetryMs)
-            return file;
-        Sleep(2);
-    }
-}
-
 // Whether the file begins with a UTF-16 byte order mark; reading starts over at its start.
 bool IsUtf16(HANDLE file) {
     unsigned char head[2] = {0, 0};
-    HandleSource(file).Read(head, sizeof head);
-    SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+    win32::HandleSource(file).Read(head, sizeof head);
+    win32::Seek(file, 0);
     return (head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF);
 }
 
-// The write, with the file locked. A missing file is created only where none has appeared
-// meanwhile (error 183, for the caller to try again).
-BOOL LockedWrite(const char* fullPath, uint64_t hash, LPCSTR section, LPCSTR key, LPCSTR value) {
-    win32::OldFile old{OpenOld(fullPath), 0};
-    uint64_t size = 0;
-    if (old.handle == INVALID_HANDLE_VALUE) {
-        // A folder cannot be opened like this either: error 5, as the platform gives.
-        if (GetLastError() != ERROR_FILE_NOT_FOUND)
-            return FALSE;
-    } else {
-        BY_HANDLE_FILE_INFORMATION info;
-        if (!GetFileInformationByHandle(old.handle, &info)) {
-            const DWORD error = GetLastError();
-            CloseHandle(old.handle);
-            return Fail(error);
-        }
-        if (IsUtf16(old.handle) || info.nNumberOfLinks > 1) {
-            CloseHandle(old.handle);
-            return WritePrivateProfileStringA(section, key, value, fullPath);
-        }
-        old.attributes = info.dwFileAttributes;
-        size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    }
-
+// Writes a file that does not exist yet.
+BOOL WriteNew(const char* fullPath, LPCSTR section, LPCSTR key, LPCSTR value) {
     Splice splices[profile::kMaxSplices];
-    HandleSource source(old.handle);
-    const bool exists = old.handle != INVALID_HANDLE_VALUE;
-    const int count =
-        profile::PlanEdit(exists ? &source : nullptr, size, section, key, value, splices);
-    BOOL ok = TRUE;
-    if (count > 0) {
-        // The platform cannot write a read-only file; a replacement could.
-        if ((old.attributes & FILE_ATTRIBUTE_READONLY) != 0)
-            ok = Fail(ERROR_ACCESS_DENIED);
-        else
-            ok = win32::ReplaceFile(fullPath, hash, old, splices, count) ? TRUE : FALSE;
+    const int count = profile::PlanEdit(nullptr, 0, section, key, value, splices);
+    return count == 0 || win32::CreateWithEdit(fullPath, splices, count) ? TRUE : FALSE;
+}
+
+// Writes the locked file.
+BOOL WriteLocked(win32::ProfileLock& lock, LPCSTR section, LPCSTR key, LPCSTR value) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(lock.File(), &info))
+        return FALSE;
+    const bool linked = info.nNumberOfLinks > 1;
+    // The platform cannot write a read-only file (where the system lets its handle write
+    // anyway, as for an administrator under some systems); a replacement could.
+    const bool readOnly = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (IsUtf16(lock.File())) {
+        if (readOnly)
+            return Fail(ERROR_ACCESS_DENIED);
+        const win32::Replaced replaced =
+            linked
+                ? win32::Replaced::kNoRoom
+                : win32::ReplaceWithPlatformEdit(lock, info.dwFileAttributes, section, key, value);
+        if (replaced != win32::Replaced::kNoRoom)
+            return replaced == win32::Replaced::kDone ? TRUE : FALSE;
+        return win32::RewriteInPlaceByPlatform(lock.File(), section, key, value) ? TRUE : FALSE;
     }
-    if (old.handle != INVALID_HANDLE_VALUE)
-        CloseHandle(old.handle);
-    return ok;
+    Splice splices[profile::kMaxSplices];
+    win32::HandleSource source(lock.File());
+    const uint64_t size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    const int count = profile::PlanEdit(&source, size, section, key, value, splices);
+    if (count == 0)
+        return TRUE;
+    if (readOnly)
+        return Fail(ERROR_ACCESS_DENIED);
+    const win32::Replaced replaced =
+        linked ? win32::Replaced::kNoRoom
+               : win32::ReplaceWithEdit(lock, info.dwFileAttributes, splices, count);
+    if (replaced != win32::Replaced::kNoRoom)
+        return replaced == win32::Replaced::kDone ? TRUE : FALSE;
+    return win32::RewriteInPlace(lock.File(), splices, count) ? TRUE : FALSE;
 }
 
 } // namespace
 
 BOOL WriteKeptProfileValue(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR path) {
     char fullPath[MAX_PATH];
-    if (!win32::LockPath(path, fullPath))
+    if (!win32::FullPath(path, fullPath))
         return FALSE;
-    const uint64_t hash = win32::PathHash(fullPath);
-    win32::ProfileLock lock;
-    if (!lock.Acquire(hash, win32::kLockWaitMs))
-        return FALSE;
-    BOOL ok = FALSE;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        ok = LockedWrite(fullPath, hash, section, key, value);
-        const DWORD error = GetLastError();
-        if (ok || (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS))
+    // A file that appears while a new one is being made is edited instead.
+    for (int attempt = 0;; ++attempt) {
+        win32::ProfileLock lock;
+        switch (lock.Acquire(fullPath, win32::kLockWaitMs)) {
+        case win32::ProfileLock::kLocked:
+            return WriteLocked(lock, section, key, value);
+        case win32::ProfileLock::kMissing: {
+            const BOOL written = WriteNew(fullPath, section, key, value);
+            if (written || GetLastError() != ERROR_ALREADY_EXISTS || attempt == 2)
+                return written;
             break;
+        }
+        case win32::ProfileLock::kFailed:
+            return FALSE;
+        }
     }
-    return ok;
 }

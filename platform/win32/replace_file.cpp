@@ -1,140 +1,14 @@
-// The temporary file is ".NAME.~tmp" beside the file, the same for every write of it: writers
-// hold the file's lock while it exists, so whatever a killed writer left is replaced by the next
-// write rather than piling up. No listing of device files matches a name that begins with '.'.
-// Only where another user's leftover holds that name does a writer use a name of its own.
 #include "platform/win32/replace_file.h"
 
 #include <aclapi.h>
 #include <string.h>
 
-#include "platform/ini/profile_scan.h"
-#include "platform/win32/profile_lock.h"
+#include "platform/win32/handle_io.h"
+#include "platform/win32/temporary_file.h"
 
 namespace win32 {
 
 namespace {
-
-using profile::kChunkSize;
-using profile::kToEnd;
-
-size_t Length(const char* text) {
-    size_t n = 0;
-    while (text[n] != '\0')
-        ++n;
-    return n;
-}
-
-char* Append(char* p, const char* text, size_t size) {
-    for (size_t i = 0; i < size; ++i)
-        *p++ = text[i];
-    return p;
-}
-
-char* AppendHex(char* p, uint32_t value) {
-    for (int shift = 28; shift >= 0; shift -= 4)
-        *p++ = "0123456789abcdef"[(value >> shift) & 0xF];
-    return p;
-}
-
-// ".NAME.~tmp" in the file's folder, or with a salt ".NAME.SALT.~tmp"; where that would not
-// fit a path, ".~HASH.tmp" (".~HASHSALT.tmp") with 8 hexadecimal digits of the path's hash and
-// of the salt. False (error 206) when neither fits.
-bool TemporaryPath(const char* fullPath, uint64_t pathHash, uint32_t salt, char* out) {
-    const size_t length = Length(fullPath);
-    size_t name = length;
-    while (name > 0 && fullPath[name - 1] != '\\' && fullPath[name - 1] != '/')
-        --name;
-    const size_t saltLength = salt != 0 ? 9 : 0;
-    char* p = Append(out, fullPath, name);
-    if (length + 6 + saltLength < MAX_PATH) {
-        *p++ = '.';
-        p = Append(p, fullPath + name, length - name);
-        if (salt != 0) {
-            *p++ = '.';
-            p = AppendHex(p, salt);
-        }
-        p = Append(p, ".~tmp", 5);
-    } else if (name + 14 + saltLength < MAX_PATH) {
-        p = AppendHex(Append(p, ".~", 2), static_cast<uint32_t>(pathHash));
-        if (salt != 0)
-            p = AppendHex(p, salt);
-        p = Append(p, ".tmp", 4);
-    } else {
-        SetLastError(ERROR_FILENAME_EXCED_RANGE);
-        return false;
-    }
-    *p = '\0';
-    return true;
-}
-
-// Makes the temporary file at temp, written by us alone. The usual name goes first, after
-// whatever a killed writer left under it; where that leftover cannot go (another user's), a
-// name of this writer's own is made instead, so that no file in the folder can block writes.
-HANDLE CreateTemporary(const char* fullPath, uint64_t pathHash, char* temp) {
-    constexpr DWORD kAccess = GENERIC_WRITE | READ_CONTROL | WRITE_DAC;
-    if (!TemporaryPath(fullPath, pathHash, 0, temp))
-        return INVALID_HANDLE_VALUE;
-    SetFileAttributesA(temp, FILE_ATTRIBUTE_NORMAL);
-    DeleteFileA(temp);
-    HANDLE out = CreateFileA(temp, kAccess, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    const DWORD error = GetLastError();
-    if (out != INVALID_HANDLE_VALUE || (error != ERROR_FILE_EXISTS && error != ERROR_ACCESS_DENIED))
-        return out;
-    const uint32_t salt =
-        (GetCurrentProcessId() * 2654435761u) ^ GetCurrentThreadId() ^ (GetTickCount() << 16) ^ 1u;
-    if (!TemporaryPath(fullPath, pathHash, salt, temp))
-        return INVALID_HANDLE_VALUE;
-    return CreateFileA(temp, kAccess, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-bool WriteAll(HANDLE file, const char* data, size_t size) {
-    while (size > 0) {
-        const DWORD want = size < 0x40000000u ? static_cast<DWORD>(size) : 0x40000000u;
-        DWORD written = 0;
-        if (!WriteFile(file, data, want, &written, nullptr))
-            return false;
-        data += written;
-        size -= written;
-    }
-    return true;
-}
-
-// The new file, written to the temporary file from the old file's handle.
-class HandleTarget final : public profile::EditTarget {
-public:
-    HandleTarget(HANDLE old, HANDLE out) : old_(old), out_(out) {}
-
-    bool CopyOld(uint64_t from, uint64_t to) override {
-        LARGE_INTEGER at;
-        at.QuadPart = static_cast<LONGLONG>(from);
-        if (from < to && !SetFilePointerEx(old_, at, nullptr, FILE_BEGIN))
-            return false;
-        while (from < to) {
-            const uint64_t want = to - from < sizeof buffer_ ? to - from : sizeof buffer_;
-            DWORD got = 0;
-            if (!ReadFile(old_, buffer_, static_cast<DWORD>(want), &got, nullptr))
-                return false;
-            if (got == 0) {
-                // The file was cut short under us: refuse rather than write a shorter copy.
-                if (to == kToEnd)
-                    return true;
-                SetLastError(ERROR_WRITE_FAULT);
-                return false;
-            }
-            if (!WriteAll(out_, buffer_, got))
-                return false;
-            from += got;
-        }
-        return true;
-    }
-
-    bool Put(const char* data, size_t size) override { return WriteAll(out_, data, size); }
-
-private:
-    HANDLE old_;
-    HANDLE out_;
-    char buffer_[kChunkSize];
-};
 
 // The access list of an open file and whether it is protected from inheritance; the
 // descriptor that holds them is LocalFree'd by the caller.
@@ -219,7 +93,7 @@ bool HeldOpen(const char* fullPath, DWORD error) {
 // (then error 32). A new file replaces nothing: one that another program made meanwhile fails
 // the move (183).
 bool MoveIntoPlace(const char* temp, const char* fullPath, bool replace) {
-    const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+    const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0u);
     const DWORD start = GetTickCount();
     for (DWORD pause = 1;; pause = pause < 16 ? pause * 2 : pause) {
         if (MoveFileExA(temp, fullPath, flags))
@@ -237,38 +111,101 @@ bool MoveIntoPlace(const char* temp, const char* fullPath, bool replace) {
     }
 }
 
-} // namespace
-
-bool ReplaceFile(const char* fullPath, uint64_t pathHash, OldFile& old,
-                 const profile::Splice* splices, int count) {
-    char temp[MAX_PATH];
-    const HANDLE out = CreateTemporary(fullPath, pathHash, temp);
-    if (out == INVALID_HANDLE_VALUE)
-        return false;
-    const bool hasOld = old.handle != INVALID_HANDLE_VALUE;
-    HandleTarget target(old.handle, out);
-    bool ok = (!hasOld || TakeAccessList(old.handle, out)) &&
-              profile::WriteEdited(splices, count, hasOld, target) && FlushFileBuffers(out);
-    DWORD error = ok ? ERROR_SUCCESS : GetLastError();
+// Puts the written temporary file (open as out, with the lock's sharing) at fullPath: flushes
+// it, gives it the attributes, closes the old file's handle (lock may be null for a new file)
+// and renames it, so that the lock passes to it. Removes it on failure.
+bool PutInPlace(HANDLE out, const char* temp, ProfileLock* lock, const char* fullPath,
+                DWORD attributes) {
+    bool ok = FlushFileBuffers(out) != FALSE &&
+              (lock == nullptr || SetFileAttributesA(temp, SettableAttributes(attributes)));
+    if (lock != nullptr)
+        lock->Close();
+    ok = ok && MoveIntoPlace(temp, fullPath, lock != nullptr);
+    const DWORD error = ok ? ERROR_SUCCESS : GetLastError();
     CloseHandle(out);
-    if (hasOld) {
-        CloseHandle(old.handle);
-        old.handle = INVALID_HANDLE_VALUE;
-    }
-    if (ok && hasOld && !SetFileAttributesA(temp, SettableAttributes(old.attributes))) {
-        ok = false;
-        error = GetLastError();
-    }
-    if (ok && !MoveIntoPlace(temp, fullPath, hasOld)) {
-        ok = false;
-        error = GetLastError();
-    }
     if (!ok) {
         SetFileAttributesA(temp, FILE_ATTRIBUTE_NORMAL);
         DeleteFileA(temp);
         SetLastError(error);
     }
     return ok;
+}
+
+// Removes a temporary file that was not put in place.
+Replaced Abandon(HANDLE out, const char* temp) {
+    const DWORD error = GetLastError();
+    if (out != INVALID_HANDLE_VALUE)
+        CloseHandle(out);
+    SetFileAttributesA(temp, FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(temp);
+    SetLastError(error);
+    return Replaced::kFailed;
+}
+
+// The temporary file beside the locked one, with its access list; kNoRoom where the folder
+// takes no file.
+Replaced CreateCopyTarget(ProfileLock& lock, char* temp, HANDLE* out) {
+    *out = CreateTemporary(lock.Path(), temp);
+    if (*out == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_ACCESS_DENIED ? Replaced::kNoRoom : Replaced::kFailed;
+    if (!TakeAccessList(lock.File(), *out))
+        return Abandon(*out, temp);
+    return Replaced::kDone;
+}
+
+} // namespace
+
+Replaced ReplaceWithEdit(ProfileLock& lock, DWORD attributes, const profile::Splice* splices,
+                         int count) {
+    char temp[MAX_PATH];
+    HANDLE out = INVALID_HANDLE_VALUE;
+    const Replaced made = CreateCopyTarget(lock, temp, &out);
+    if (made != Replaced::kDone)
+        return made;
+    HandleTarget target(lock.File(), out);
+    if (!profile::WriteEdited(splices, count, true, target))
+        return Abandon(out, temp);
+    return PutInPlace(out, temp, &lock, lock.Path(), attributes) ? Replaced::kDone
+                                                                 : Replaced::kFailed;
+}
+
+Replaced ReplaceWithPlatformEdit(ProfileLock& lock, DWORD attributes, LPCSTR section, LPCSTR key,
+                                 LPCSTR value) {
+    char temp[MAX_PATH];
+    HANDLE out = INVALID_HANDLE_VALUE;
+    const Replaced made = CreateCopyTarget(lock, temp, &out);
+    if (made != Replaced::kDone)
+        return made;
+    uint64_t copied = 0;
+    if (!Seek(lock.File(), 0) || !CopyRest(lock.File(), out, &copied))
+        return Abandon(out, temp);
+    // The platform's writer opens the copy itself. No other writer touches it meanwhile: they
+    // wait for the lock, which the old file's handle holds.
+    CloseHandle(out);
+    // An earlier copy of this name may be in the platform's cache of profile files; a flush
+    // drops it, so that the edit starts from the copy's own bytes.
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, temp);
+    if (!WritePrivateProfileStringA(section, key, value, temp))
+        return Abandon(INVALID_HANDLE_VALUE, temp);
+    out = CreateFileA(temp, GENERIC_READ | GENERIC_WRITE, kLockSharing, nullptr, OPEN_EXISTING,
+                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE)
+        return Abandon(out, temp);
+    return PutInPlace(out, temp, &lock, lock.Path(), attributes) ? Replaced::kDone
+                                                                 : Replaced::kFailed;
+}
+
+bool CreateWithEdit(const char* fullPath, const profile::Splice* splices, int count) {
+    char temp[MAX_PATH];
+    const HANDLE out = CreateTemporary(fullPath, temp);
+    if (out == INVALID_HANDLE_VALUE)
+        return false;
+    HandleTarget target(INVALID_HANDLE_VALUE, out);
+    if (!profile::WriteEdited(splices, count, false, target)) {
+        Abandon(out, temp);
+        return false;
+    }
+    return PutInPlace(out, temp, nullptr, fullPath, 0);
 }
 
 } // namespace win32

@@ -1,32 +1,34 @@
-// Replacing a profile file on Windows with an edited copy of itself, so that a crash at any
-// moment leaves either the old or the new file whole, and a reader opens one or the other.
+// Putting an edited profile file in place of the old one on Windows. Where the folder takes a
+// file, the new file is written beside the old one and renamed over it, so that a crash at any
+// moment leaves either the old or the new file whole and a reader opens one or the other. The
+// new file takes the old one's attributes and access list.
 #ifndef ORVANE_WIN32_REPLACE_FILE_H
 #define ORVANE_WIN32_REPLACE_FILE_H
 
-#include "platform/platform.h"
 #include "platform/ini/profile_edit.h"
+#include "platform/platform.h"
+#include "platform/win32/profile_lock.h"
 
 namespace win32 {
 
-// How long a rename blocked by another program's open handle (a reader that does not share
-// deletion) is tried again before the write fails.
-constexpr DWORD kShareRetryMs = 2000;
+enum class Replaced { kDone, kFailed, kNoRoom };
 
-// The file being replaced: its open handle (INVALID_HANDLE_VALUE for a file that does not
-// exist yet) and its attributes.
-struct OldFile {
-    HANDLE handle;
-    DWORD attributes;
-};
+// Writes the locked file with the splices applied (profile::WriteEdited) to a temporary file
+// beside it, flushes it, gives it the file's attributes and renames it over the file
+// (MoveFileExA, written through), which passes the lock to the new file; the old file's
+// handle is closed before the rename. kNoRoom where the folder takes no new file (nothing is
+// written then); kFailed with the last error set, the temporary file removed.
+Replaced ReplaceWithEdit(ProfileLock& lock, DWORD attributes, const profile::Splice* splices,
+                         int count);
 
-// Writes the old file with the splices applied (profile::WriteEdited) to a temporary file in
-// the same folder that takes the old file's access list, flushes it, gives it the old file's
-// attributes and renames it over fullPath (MoveFileExA, replacing and written through). The
-// caller holds the file's lock; old.handle is closed before the rename (no open handle may
-// stand in its way) and set to INVALID_HANDLE_VALUE. Returns false with the last error set;
-// the temporary file is then removed.
-bool ReplaceFile(const char* fullPath, uint64_t pathHash, OldFile& old,
-                 const profile::Splice* splices, int count);
+// The same for a UTF-16 file, which the platform's writer edits (it converts the text): it
+// writes a copy of the file beside it, which then replaces the file.
+Replaced ReplaceWithPlatformEdit(ProfileLock& lock, DWORD attributes, LPCSTR section, LPCSTR key,
+                                 LPCSTR value);
+
+// Writes a file that does not exist yet: a temporary file renamed to fullPath unless a file
+// appeared there meanwhile (error 183, for the caller to edit that one instead).
+bool CreateWithEdit(const char* fullPath, const profile::Splice* splices, int count);
 
 } // namespace win32
 
