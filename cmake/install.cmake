@@ -13,6 +13,12 @@ install(TARGETS orvane EXPORT orvaneTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+include(${CMAKE_CURRENT_LIST_DIR}/debug_symbols.cmake)
+if(WIN32)
+  orvane_install_stripped(orvane ${CMAKE_INSTALL_BINDIR} orvane.pdb)
+else()
+  orvane_install_stripped(orvane ${CMAKE_INSTALL_LIBDIR} "")
+endif()
 foreach(header IN LISTS ORVANE_PUBLIC_HEADERS)
   get_filename_component(folder ${header} DIRECTORY)
   install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvane/${folder})

@@ -1,6 +1,8 @@
 # The 32-bit Windows DLL: exports from module/orvane.def, GszDefProfileDir imported as data from
 # the host executable mireth.exe, the compiler's runtime linked in (see the toolchain file).
 find_program(ORVANE_DLLTOOL NAMES ${CMAKE_DLLTOOL} i686-w64-mingw32-dlltool REQUIRED)
+# dlltool names an import library's members after the path it writes to, so it runs in the
+# library's folder and writes to a bare name: the members then carry no folder of the build.
 
 set(ORVANE_DEF ${PROJECT_SOURCE_DIR}/module/orvane.def)
 set(ORVANE_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
@@ -8,7 +10,8 @@ set(ORVANE_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
 # The import library of the host's data export.
 set(ORVANE_MIRETH_IMPORTS ${CMAKE_BINARY_DIR}/libmireth.a)
 add_custom_command(OUTPUT ${ORVANE_MIRETH_IMPORTS}
-  COMMAND ${ORVANE_DLLTOOL} -d ${PROJECT_SOURCE_DIR}/module/mireth.def -l ${ORVANE_MIRETH_IMPORTS}
+  COMMAND ${ORVANE_DLLTOOL} -d ${PROJECT_SOURCE_DIR}/module/mireth.def -l libmireth.a
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   DEPENDS ${PROJECT_SOURCE_DIR}/module/mireth.def
   COMMENT "Import library of mireth.exe")
 add_custom_target(orvane_mireth_imports DEPENDS ${ORVANE_MIRETH_IMPORTS})
@@ -38,13 +41,15 @@ orvane_import_def(gnu-data gnu_data_def)
 add_custom_target(orvane_gnu_def DEPENDS ${gnu_def})
 add_dependencies(orvane orvane_gnu_def)
 add_custom_command(TARGET orvane POST_BUILD
-  COMMAND ${ORVANE_DLLTOOL} -d ${gnu_def} -l $<TARGET_LINKER_FILE:orvane>
+  COMMAND ${ORVANE_DLLTOOL} -d ${gnu_def} -l $<TARGET_LINKER_FILE_NAME:orvane>
+  WORKING_DIRECTORY $<TARGET_LINKER_FILE_DIR:orvane>
   COMMENT "Import library of orvane.dll for mingw g++ hosts")
 
 set(ORVANE_GNU_DATA_IMPORTS ${CMAKE_BINARY_DIR}/liborvane-gnu-data.a)
 set(ORVANE_MSVC_IMPORTS ${CMAKE_BINARY_DIR}/orvane-msvc.lib)
 add_custom_command(OUTPUT ${ORVANE_GNU_DATA_IMPORTS}
-  COMMAND ${ORVANE_DLLTOOL} -d ${gnu_data_def} -l ${ORVANE_GNU_DATA_IMPORTS}
+  COMMAND ${ORVANE_DLLTOOL} -d ${gnu_data_def} -l liborvane-gnu-data.a
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   DEPENDS ${gnu_data_def}
   COMMENT "Import library of orvane.dll, import pointers only")
 # The platform's own import library is in the short import form that its librarian writes
@@ -66,6 +71,20 @@ add_custom_command(OUTPUT ${ORVANE_MSVC_IMPORTS}
   DEPENDS ${ORVANE_DEF} ${PROJECT_SOURCE_DIR}/cmake/import_def.cmake
   COMMENT "Import library of orvane.dll for hosts of the platform's own ABI")
 add_custom_target(orvane_imports ALL DEPENDS ${ORVANE_GNU_DATA_IMPORTS} ${ORVANE_MSVC_IMPORTS})
+
+# The version resource of a released module (cmake/version.rc.in): FILE its name, TYPE the
+# resource's VFT_ file type.
+enable_language(RC)
+function(orvane_version_resource target file description type)
+  set(ORVANE_RC_FILE ${file})
+  set(ORVANE_RC_DESCRIPTION "${description}")
+  set(ORVANE_RC_TYPE ${type})
+  get_filename_component(ORVANE_RC_NAME ${file} NAME_WE)
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+endfunction()
+orvane_version_resource(orvane orvane.dll "${ORVANE_SUMMARY}" VFT_DLL)
 
 # A host executable built as mireth.exe in a folder of its own, next to a copy of the DLL.
 function(place_host_beside_dll target folder)

@@ -89,6 +89,25 @@ add_test(NAME gxx_abi_host COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${gxx_dir}/m
 # Both mingw-ABI builds of the host share one data folder, so they take turns.
 set_tests_properties(gnu_abi_host gxx_abi_host PROPERTIES RESOURCE_LOCK orvane_gnu_host_folder)
 
+# The DLL's PDB: named by the DLL, with every export and its source lines.
+find_program(ORVANE_PDBUTIL NAMES llvm-pdbutil llvm-pdbutil-14 REQUIRED)
+find_program(ORVANE_READOBJ NAMES llvm-readobj llvm-readobj-14 REQUIRED)
+add_test(NAME dll_pdb
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/check_pdb.sh ${ORVANE_PDBUTIL} ${ORVANE_READOBJ}
+          $<TARGET_FILE:orvane> $<TARGET_FILE_DIR:orvane>/orvane.pdb
+          ${CMAKE_CURRENT_SOURCE_DIR}/exports-win32.txt)
+
+# The version resources of the DLL and the tool, read back through the system's version API,
+# carry the project's version.
+add_executable(orvane_version_info_check version_info_check.cpp)
+orvane_warnings(orvane_version_info_check)
+target_link_libraries(orvane_version_info_check PRIVATE version)
+foreach(module orvane orvane_tool)
+  add_test(NAME version_resource_${module}
+    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:orvane_version_info_check>
+            $<TARGET_FILE:${module}> ${PROJECT_VERSION} $<TARGET_FILE_NAME:${module}>)
+endforeach()
+
 # cmake --install of this build gives hosts of both compiler families what they link with.
 add_test(NAME windows_install
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package/windows_install_test.sh ${CMAKE_BINARY_DIR})
