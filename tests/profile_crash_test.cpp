@@ -15,6 +15,18 @@
 #include "tests/child_process.h"
 #include "tests/temp_dir.h"
 
+#ifndef _WIN32
+#include <stdio.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iostream>
+
+#include "tests/other_user.h"
+#endif
+
 namespace {
 
 // Odd steps write a long value, even ones a short one, so that a cut file would show.
@@ -46,18 +58,22 @@ long StepOf(const std::string& text, size_t tail) {
     return step;
 }
 
-// Writes the counter from the step after the one in the file, without end. The argument is
-// the file's path; the step is found in the file.
-ORVANE_CHILD(CrashTestWriter) {
-    const std::string text = TempDir::read(argument);
-    const size_t counter = text.find("Counter=");
+// Writes the counter from the step after the one the file holds, without end.
+int WriteCounterFrom(const std::string& path) {
+    char value[30000];
+    GetPrivateProfileStringA("S", "Counter", "", value, sizeof value, path.c_str());
     long step = 0;
-    for (size_t p = text.find_first_not_of('x', counter + 8);
-         p < text.size() && text[p] >= '0' && text[p] <= '9'; ++p)
-        step = step * 10 + (text[p] - '0');
+    for (const char* p = value + std::string(value).find_first_not_of('x'); *p >= '0' && *p <= '9';
+         ++p)
+        step = step * 10 + (*p - '0');
     for (long i = step + 1;; ++i)
-        if (!WriteProfileValue("S", "Counter", ValueOf(i).c_str(), argument.c_str()))
+        if (!WriteProfileValue("S", "Counter", ValueOf(i).c_str(), path.c_str()))
             return 1;
+}
+
+// The argument is the file's path.
+ORVANE_CHILD(CrashTestWriter) {
+    return WriteCounterFrom(argument);
 }
 
 #if defined(_WIN32)
@@ -115,5 +131,219 @@ TEST(ProfileCrashSafety, KilledWriterLeavesTheOldOrTheNewFile) {
         EXPECT_EQ(dir.names(), std::vector<std::string>{"NRX7070 QX1.ini"});
     }
 }
+
+#ifndef _WIN32
+
+// The ways a Linux writer puts a file in place, and how each is set up: a new file renamed
+// over the old one, or a rewrite in place through a journal (a second link, another user's
+// file in a sticky folder, more extended attributes than a copy carries), or in place without
+// a journal (a folder where the writer may create nothing), which is not crash-safe.
+enum class Mode { kRenamed, kTwoLinks, kStickyFolder, kAttributes, kReadOnlyFolder };
+
+struct ModeCase {
+    Mode mode;
+    const char* name;
+    bool needsSuperuser;
+    bool crashSafe;
+};
+
+const ModeCase kModes[] = {
+    {Mode::kRenamed, "Renamed", false, true},
+    {Mode::kTwoLinks, "TwoLinks", false, true},
+    {Mode::kStickyFolder, "StickyFolderOfAnotherUser", true, true},
+    {Mode::kAttributes, "MoreAttributesThanACopyCarries", false, true},
+    {Mode::kReadOnlyFolder, "ReadOnlyFolder", true, false},
+};
+
+// The writer's user, group and file: "uid gid path".
+struct Writer {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    std::string path;
+
+    std::string Argument() const {
+        return std::to_string(uid) + " " + std::to_string(gid) + " " + path;
+    }
+};
+
+// Runs as the user and group of the argument (with the lab group), then writes the counter.
+ORVANE_CHILD(CrashTestWriterAs) {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    int used = 0;
+    if (sscanf(argument.c_str(), "%u %u %n", &uid, &gid, &used) != 2)
+        return 2;
+    const gid_t groups[] = {kLab};
+    if (uid != 0 && (setgroups(1, groups) != 0 || setresgid(gid, gid, gid) != 0 ||
+                     setresuid(uid, uid, uid) != 0))
+        return 2;
+    return WriteCounterFrom(argument.substr(static_cast<size_t>(used)));
+}
+
+// Sets up the file of a mode in dir; an empty path where this machine cannot give the mode.
+Writer SetUpMode(const TempDir& dir, Mode mode, const std::string& content) {
+    Writer writer;
+    writer.path = dir.write("NRX7070 QX1.ini", content);
+    const char* path = writer.path.c_str();
+    switch (mode) {
+    case Mode::kRenamed:
+        break;
+    case Mode::kTwoLinks:
+        if (TempDir::read("/proc/sys/fs/protected_hardlinks") != "1\n" ||
+            link(path, dir.file("NRX7070 QX1 copy.ini").c_str()) != 0)
+            writer.path.clear();
+        break;
+    case Mode::kStickyFolder:
+        // Alice's file, which the lab may write, in a folder everyone may create in; Bob of the
+        // lab writes it, and may not replace it.
+        writer.uid = kBob;
+        writer.gid = kBob;
+        if (chmod(dir.path().c_str(), 01777) != 0 || chown(path, kAlice, kLab) != 0 ||
+            chmod(path, 0664) != 0)
+            writer.path.clear();
+        break;
+    case Mode::kAttributes:
+        // Names beyond what the copy reads at once.
+        for (int i = 0; i < 20; ++i) {
+            const std::string name = "user.calibration-record-of-the-lab-number-" +
+                                     std::to_string(i) + std::string(20, 'n');
+            if (setxattr(path, name.c_str(), "1", 1, 0) != 0) {
+                writer.path.clear();
+                break;
+            }
+        }
+        break;
+    case Mode::kReadOnlyFolder:
+        writer.uid = kAlice;
+        writer.gid = kAlice;
+        if (chmod(path, 0666) != 0 || chmod(dir.path().c_str(), 0555) != 0)
+            writer.path.clear();
+        break;
+    }
+    return writer;
+}
+
+class ProfileCrashSafetyByMode : public testing::TestWithParam<ModeCase> {};
+
+std::string ReadValue(const std::string& path, const char* key, const char* section = "S") {
+    std::vector<char> value(70000);
+    GetPrivateProfileStringA(section, key, "<absent>", value.data(),
+                             static_cast<DWORD>(value.size()), path.c_str());
+    return value.data();
+}
+
+// Killed at random moments of its writes, a writer leaves the old or the new file: as readers
+// see it at once, and as the next write finds and leaves it, with nothing else beside it.
+TEST_P(ProfileCrashSafetyByMode, KilledWriterLeavesTheOldOrTheNewFile) {
+    const ModeCase& mode = GetParam();
+    if (mode.needsSuperuser && geteuid() != 0)
+        GTEST_SKIP() << "acting as other users needs the superuser";
+    constexpr size_t kTail = 64000;
+    constexpr int kKillCount = 80;
+    TempDir dir;
+    const Writer writer = SetUpMode(dir, mode.mode, ContentOf(0, kTail));
+    if (writer.path.empty())
+        GTEST_SKIP() << "this machine cannot set up the mode";
+    const std::string& path = writer.path;
+    const std::vector<std::string> names = dir.names();
+    std::mt19937 random(2027);
+    long step = 0;
+    int torn = 0;
+    for (int kill = 0; kill < kKillCount; ++kill) {
+        ChildProcess child("CrashTestWriterAs", writer.Argument());
+        ASSERT_TRUE(child.Started());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (ReadValue(path, "Counter") == ValueOf(step)) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no write landed";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // A write in place lasts a journal's grace period and more: the kills spread over it.
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));
+        child.Kill();
+        ASSERT_EQ(child.Wait(), ChildProcess::kKilled) << "the writer failed on its own";
+
+        if (!mode.crashSafe) {
+            // Only the bytes before the first changed line are sure to stay.
+            const std::string text = TempDir::read(path);
+            ASSERT_EQ(text.compare(0, 30, ContentOf(0, kTail), 0, 30), 0) << kill;
+            const long now = StepOf(text, kTail);
+            torn += now < 0 ? 1 : 0;
+            if (now < 0) // set right for the next writer
+                std::ofstream(path, std::ios::binary | std::ios::trunc)
+                    << ContentOf(step + 1, kTail);
+            step = now < 0 ? step + 1 : now;
+            continue;
+        }
+        // Readers see a whole file before anyone recovers it...
+        const std::string counter = ReadValue(path, "Counter");
+        ASSERT_EQ(ReadValue(path, "C"), "3") << kill;
+        ASSERT_TRUE(ReadValue(path, "D", "Tail") == std::string(kTail, 'd')) << kill;
+        // ... and a write that changes nothing leaves it whole on disk.
+        ASSERT_TRUE(WriteProfileValue("Keep", "A", "1", path.c_str()));
+        const long now = StepOf(TempDir::read(path), kTail);
+        ASSERT_GE(now, step) << "after kill " << kill << ": cut, mixed or older content";
+        ASSERT_EQ(counter, ValueOf(now)) << kill;
+        step = now;
+    }
+    if (!mode.crashSafe)
+        std::cout << "[ note ] " << torn << " of " << kKillCount << " kills left the file torn\n";
+    // No journal stays, and at most one temporary file of a killed writer.
+    std::vector<std::string> left = dir.names();
+    for (const std::string& name : names)
+        left.erase(std::remove(left.begin(), left.end(), name), left.end());
+    ASSERT_LE(left.size(), 1u);
+    if (!left.empty()) {
+        EXPECT_EQ(left[0].substr(left[0].size() - 5), ".~tmp") << left[0];
+    }
+    chmod(dir.path().c_str(), 0755);
+}
+
+// Readers beside a writer in each mode never miss a key that every version of the file holds.
+TEST_P(ProfileCrashSafetyByMode, ReadersBesideAWriterNeverMissAKey) {
+    const ModeCase& mode = GetParam();
+    if (mode.needsSuperuser && geteuid() != 0)
+        GTEST_SKIP() << "acting as other users needs the superuser";
+    constexpr size_t kTail = 64000;
+    TempDir dir;
+    const Writer writer = SetUpMode(dir, mode.mode, ContentOf(0, kTail));
+    if (writer.path.empty())
+        GTEST_SKIP() << "this machine cannot set up the mode";
+    ChildProcess child("CrashTestWriterAs", writer.Argument());
+    ASSERT_TRUE(child.Started());
+    // Reads until the writer has made 30 writes (or 30 seconds passed).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::string last = ValueOf(0);
+    int writes = 0;
+    int reads = 0;
+    int missed = 0;
+    while (writes < 30 && std::chrono::steady_clock::now() < deadline) {
+        char value[8];
+        GetPrivateProfileStringA("S", "C", "<absent>", value, sizeof value, writer.path.c_str());
+        missed += std::string(value) == "3" ? 0 : 1;
+        ++reads;
+        if (reads % 64 == 0) {
+            const std::string counter = ReadValue(writer.path, "Counter");
+            if (counter != last) {
+                ++writes;
+                last = counter;
+            }
+        }
+    }
+    child.Kill();
+    child.Wait();
+    chmod(dir.path().c_str(), 0755);
+    EXPECT_GE(writes, 30) << "the writer did not get going";
+    if (mode.crashSafe)
+        EXPECT_EQ(missed, 0) << "of " << reads << " reads";
+    else
+        std::cout << "[ note ] " << missed << " of " << reads << " reads missed the key\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Linux, ProfileCrashSafetyByMode, testing::ValuesIn(kModes),
+                         [](const testing::TestParamInfo<ModeCase>& mode) {
+                             return std::string(mode.param.name);
+                         });
+
+#endif
 
 } // namespace

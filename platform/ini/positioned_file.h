@@ -36,6 +36,21 @@ protected:
     ~PositionedTarget() = default;
 };
 
+// A positioned source read from its start, for PlanEdit.
+class SequentialSource final : public ByteSource {
+public:
+    explicit SequentialSource(PositionedSource& source) : source_(source) {}
+    size_t Read(unsigned char* buffer, size_t size) override {
+        const size_t got = source_.ReadAt(at_, buffer, size);
+        at_ += got;
+        return got;
+    }
+
+private:
+    PositionedSource& source_;
+    uint64_t at_ = 0;
+};
+
 // Copies the source's bytes [from, to) to the target at *at, advancing *at; to is kToEnd for
 // the rest of the source. A source that ends before to (other than kToEnd) fails the copy,
 // rather than giving a shorter one.

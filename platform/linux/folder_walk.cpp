@@ -167,6 +167,24 @@ __attribute__((noinline)) bool OpenFolderOf(const char* path, FileInFolder* file
     return Walk(text, rest, file);
 }
 
+__attribute__((noinline)) int OpenBesideWithoutLinks(const char* path, const char* name,
+                                                     int flags) {
+    char text[kNativePathCapacity];
+    const DWORD error = GetLastError();
+    int fd = -1;
+    if (ToNativePath(path, text)) {
+        char* slash = strrchr(text, '/');
+        char* at = slash != nullptr ? slash + 1 : text;
+        const size_t length = strlen(name);
+        if (static_cast<size_t>(at - text) + length < sizeof text) {
+            memcpy(at, name, length + 1);
+            fd = OpenNativeWithoutLinks(text, flags);
+        }
+    }
+    SetLastError(error);
+    return fd;
+}
+
 __attribute__((noinline)) int OpenWithoutLinks(const char* path, int flags) {
     char text[kNativePathCapacity];
     const DWORD error = GetLastError();

@@ -32,6 +32,10 @@ bool OpenFolderOf(const char* path, FileInFolder* file);
 // for any reason (a link on the way, a missing file), the careful walk then deciding.
 int OpenWithoutLinks(const char* path, int flags);
 
+// Opens the file name (a name, or "." for the folder itself) in the folder of path as
+// OpenWithoutLinks opens path.
+int OpenBesideWithoutLinks(const char* path, const char* name, int flags);
+
 // When file->name turned out to be a link (an open with O_NOFOLLOW failed with ELOOP): checks
 // the link under the rule above and replaces file by the file it names, in that file's folder.
 // Fails as OpenFolderOf, with file->folder closed.

@@ -3,19 +3,34 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "device_info/device_info.h"
+#include "platform/linux/fd_file.h"
 #include "platform/linux/folder_walk.h"
+#include "platform/linux/journal_file.h"
 #include "platform/linux/system_call.h"
 
 namespace profile {
 
+namespace {
+
 using platform::RetryInterrupted;
 
-// Apart from the reader's frame, so that the path's buffers and the chunk never share a stack.
-__attribute__((noinline)) int OpenForReading(const char* path) {
-    constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
+long long NowMicroseconds() {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+// Opens the file at path; with *folder its folder (O_PATH) where links were followed to it, -1
+// where the path held none. Apart from the reader's frame, so that the path's buffers and the
+// chunk never share a stack.
+__attribute__((noinline)) int OpenFile(const char* path, int* folder) {
+    *folder = -1;
     const int direct = platform::OpenWithoutLinks(path, kFlags);
     if (direct >= 0)
         return direct;
@@ -38,57 +53,91 @@ __attribute__((noinline)) int OpenForReading(const char* path) {
         if (!platform::FollowLink(&file)) // the name is a link
             return -1;
     }
-    close(file.folder);
+    if (fd >= 0)
+        *folder = file.folder;
+    else
+        close(file.folder);
     return fd;
 }
 
-bool ReadFirstChunk(int fd, unsigned char* buffer, FirstChunk* first) {
-    const ssize_t n = RetryInterrupted([&] { return read(fd, buffer, kChunkSize); });
-    if (n < 0) { // a folder gives EISDIR here, an empty FIFO EAGAIN
-        SetLastError(ERROR_ACCESS_DENIED);
-        return false;
-    }
-    first->length = static_cast<size_t>(n);
-    first->rest = 0;
-    if (first->length == kChunkSize) {
-        struct stat st;
-        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            SetLastError(ERROR_ACCESS_DENIED);
-            return false;
-        }
-        const uint64_t size = static_cast<uint64_t>(st.st_size);
-        // A file beyond the bound is no device file; its first chunk is not scanned.
-        if (size > ORVANE_DEVICE_FILE_MAX_BYTES) {
-            SetLastError(ERROR_FILE_TOO_LARGE);
-            return false;
-        }
-        first->rest = size > kChunkSize ? size - kChunkSize : 0;
-    }
-    return true;
+// Opens the whole journal of the file (status info) beside it; -1 when there is none, which is
+// the usual case and costs one failed open.
+__attribute__((noinline)) int OpenJournal(const char* path, int folder, const struct stat& info,
+                                          JournalHeader* header) {
+    char name[32];
+    JournalName(static_cast<uint64_t>(info.st_ino), name);
+    const int fd = folder >= 0 ? RetryInterrupted([&] { return openat(folder, name, kFlags); })
+                               : platform::OpenBesideWithoutLinks(path, name, kFlags);
+    if (fd < 0)
+        return -1;
+    const int folderFd =
+        folder >= 0 ? folder
+                    : platform::OpenBesideWithoutLinks(path, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    struct stat folderInfo;
+    const bool usable = folderFd >= 0 && fstat(folderFd, &folderInfo) == 0 &&
+                        UsableJournal(fd, info, folderInfo, header);
+    if (folderFd >= 0 && folderFd != folder)
+        close(folderFd);
+    if (usable)
+        return fd;
+    close(fd);
+    return -1;
 }
 
-size_t ReadFully(int fd, unsigned char* buffer, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = RetryInterrupted([&] { return read(fd, buffer + done, size - done); });
-        if (n <= 0)
-            break;
-        done += static_cast<size_t>(n);
+} // namespace
+
+ReadableProfile::ReadableProfile(const char* path) : start_(NowMicroseconds()) {
+    int folder;
+    fd_ = OpenFile(path, &folder);
+    struct stat info;
+    if (fd_ >= 0 && (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        close(fd_);
+        fd_ = -1;
     }
-    return done;
+    // A file beyond the bound is no device file, and is not read.
+    if (fd_ >= 0 && static_cast<uint64_t>(info.st_size) > ORVANE_DEVICE_FILE_MAX_BYTES) {
+        SetLastError(ERROR_FILE_TOO_LARGE);
+        close(fd_);
+        fd_ = -1;
+    }
+    if (fd_ >= 0) {
+        size_ = static_cast<uint64_t>(info.st_size);
+        journal_ = OpenJournal(path, folder, info, &header_);
+        if (journal_ >= 0)
+            size_ = header_.from + header_.length;
+    }
+    if (folder >= 0)
+        close(folder);
+}
+
+ReadableProfile::~ReadableProfile() {
+    if (journal_ >= 0)
+        close(journal_);
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+size_t ReadableProfile::ReadAt(uint64_t offset, unsigned char* buffer, size_t size) {
+    FdFile file(fd_);
+    if (journal_ < 0)
+        return file.ReadAt(offset, buffer, size);
+    FdFile journal(journal_);
+    return JournaledFile(file, journal, header_).ReadAt(offset, buffer, size);
+}
+
+bool ReadableProfile::Settled() const {
+    return NowMicroseconds() - start_ < kJournalGraceMilliseconds * 1000LL;
 }
 
 } // namespace profile
 
 bool ProfileFileTooLarge(LPCSTR path) {
     const DWORD error = GetLastError();
-    const int fd = profile::OpenForReading(path);
-    bool tooLarge = false;
-    if (fd >= 0) {
-        struct stat st;
-        tooLarge = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                   static_cast<uint64_t>(st.st_size) > ORVANE_DEVICE_FILE_MAX_BYTES;
-        close(fd);
+    bool tooLarge;
+    {
+        const profile::ReadableProfile file(path);
+        tooLarge = !file.Ok() && GetLastError() == ERROR_FILE_TOO_LARGE;
     }
     SetLastError(error);
     return tooLarge;

@@ -1,58 +1,66 @@
-// Opening a profile file for reading and feeding it to a scanner in fixed chunks.
+// Opening a profile file for reading, through its journal while a whole one lies beside it
+// (journal_file.h), and feeding it to a scanner in fixed chunks.
 #ifndef ORVANE_PROFILE_FILE_H
 #define ORVANE_PROFILE_FILE_H
 
 #include <stddef.h>
 #include <stdint.h>
 
-#include "platform/platform.h"
+#include "platform/ini/positioned_file.h"
+#include "platform/ini/profile_journal.h"
 #include "platform/ini/profile_scan.h"
+#include "platform/platform.h"
 
 namespace profile {
 
-// Opens the file at path (a library path, '\' or '/' separators) for reading, following a
-// link only under the rule of folder_walk.h, and non-blocking so that a FIFO cannot hold the
-// call; -1 with the last error set when it cannot be opened.
-int OpenForReading(const char* path);
+// How many times a read is made in all while each takes longer than a journal's grace period;
+// the last one's result stands.
+constexpr int kReadAttempts = 4;
 
-// Reads up to size bytes, retrying interruptions and short reads; returns the count (0 at the
-// end of the file or on a read error).
-size_t ReadFully(int fd, unsigned char* buffer, size_t size);
+// A profile file open for reading: its bytes as they are, or as a whole journal beside it makes
+// them while a rewrite in place is under way.
+class ReadableProfile final : public PositionedSource {
+public:
+    // Opens the file at path (a library path, '\' or '/' separators), following a link only
+    // under the rule of folder_walk.h and without blocking (a FIFO cannot hold the call).
+    explicit ReadableProfile(const char* path);
+    ~ReadableProfile();
+    ReadableProfile(const ReadableProfile&) = delete;
+    ReadableProfile& operator=(const ReadableProfile&) = delete;
 
-// The first chunk of a file that OpenForReading opened, and how much is left after it.
-struct FirstChunk {
-    size_t length;
-    uint64_t rest;
+    // False, with the last error set, for a file that cannot be opened, is not a regular file
+    // (a folder, a device: error 5) or is larger than ORVANE_DEVICE_FILE_MAX_BYTES (error 223).
+    bool Ok() const { return fd_ >= 0; }
+    // Its size when it was opened.
+    uint64_t Size() const { return size_; }
+    size_t ReadAt(uint64_t offset, unsigned char* buffer, size_t size) override;
+    // Whether everything read since the file was opened was read within a journal's grace
+    // period, so that it cannot have met the file half rewritten; a read that was not is made
+    // again (up to kReadAttempts in all).
+    bool Settled() const;
+
+private:
+    int fd_ = -1;
+    int journal_ = -1; // a whole journal of the file, or -1
+    JournalHeader header_{};
+    uint64_t size_ = 0;
+    long long start_; // microseconds
 };
 
-// One read serves a small file: a short read of a regular file is its end, and most device
-// files fit one chunk, so they cost no more system calls than a bare open, read and close.
-// Only a file that fills the chunk is checked to be a regular file (a device could stream
-// without end); it is then read up to the size it has now. Returns false, with the last error
-// set, for a folder, a file that is not a regular one (error 5) or one larger than
-// ORVANE_DEVICE_FILE_MAX_BYTES (error 223).
-bool ReadFirstChunk(int fd, unsigned char* buffer, FirstChunk* first);
-
-// Feeds the file to the scanner (FeedChunks), from a first chunk of n bytes already in buffer
-// (the caller's chunk of kChunkSize) and then at most rest further bytes.
+// Feeds the whole file to the scanner (FeedChunks) through a chunk of its own frame: a caller
+// that opened the file, whose path buffers have left the stack by then, never holds both.
 template <class Scanner>
-size_t ScanChunks(int fd, unsigned char* buffer, size_t n, uint64_t rest, Scanner& scanner) {
-    return FeedChunks(buffer, n, scanner, [fd, &rest](unsigned char* chunk) {
-        const size_t got =
-            rest == 0 ? 0 : ReadFully(fd, chunk, rest < kChunkSize ? size_t(rest) : kChunkSize);
-        rest = got == 0 ? 0 : rest - got;
-        return got;
-    });
-}
-
-// Scans the file open as fd from its start (ReadFirstChunk, then ScanChunks) through a chunk
-// of its own frame: a caller that opened the file with OpenForReading, whose path buffers
-// have left the stack by then, never holds both at once.
-template <class Scanner> __attribute__((noinline)) void ScanOpenFile(int fd, Scanner& scanner) {
+__attribute__((noinline)) void ScanProfile(ReadableProfile& file, Scanner& scanner) {
     unsigned char chunk[kChunkSize];
-    FirstChunk first;
-    if (ReadFirstChunk(fd, chunk, &first))
-        ScanChunks(fd, chunk, first.length, first.rest, scanner);
+    uint64_t at = 0;
+    const auto next = [&file, &at](unsigned char* buffer) {
+        const uint64_t left = file.Size() - at;
+        const size_t got = file.ReadAt(at, buffer, left < kChunkSize ? size_t(left) : kChunkSize);
+        at += got;
+        return got;
+    };
+    const size_t n = next(chunk);
+    FeedChunks(chunk, n, scanner, next);
 }
 
 } // namespace profile

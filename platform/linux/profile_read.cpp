@@ -21,8 +21,8 @@ using profile::IsBlank;
 // the result's terminator is touched; a run too long to hold is read again from the file.
 class ResultText final : public profile::ValueSink {
 public:
-    ResultText(int fd, char* buffer, DWORD capacity)
-        : fd_(fd), buffer_(buffer), room_(capacity - 1) {}
+    ResultText(profile::PositionedSource& file, char* buffer, DWORD capacity)
+        : file_(file), buffer_(buffer), room_(capacity - 1) {}
 
     void Begin() override {
         count_ = 0;
@@ -91,19 +91,14 @@ private:
                 for (uint64_t i = 0; i < n; ++i)
                     buffer_[at + i] = held_[i];
             } else {
-                for (uint64_t i = 0; i < n;) {
-                    const ssize_t got = pread(fd_, buffer_ + at + i, static_cast<size_t>(n - i),
-                                              static_cast<off_t>(runOffset_ + i));
-                    if (got <= 0)
-                        break;
-                    i += static_cast<uint64_t>(got);
-                }
+                file_.ReadAt(runOffset_, reinterpret_cast<unsigned char*>(buffer_ + at),
+                             static_cast<size_t>(n));
             }
         }
         run_ = 0;
     }
 
-    int fd_;
+    profile::PositionedSource& file_;
     char* buffer_;
     uint64_t room_;
     uint64_t count_ = 0; // bytes received
@@ -168,17 +163,9 @@ private:
     bool inside_;
 };
 
-// Copies up to length bytes of the file from offset to out; returns how many arrived (fewer
-// only for a file that cannot be read at an offset, such as a FIFO).
-size_t CopyFromFile(int fd, uint64_t offset, size_t length, char* out) {
-    size_t done = 0;
-    while (done < length) {
-        const ssize_t got = pread(fd, out + done, length - done, static_cast<off_t>(offset + done));
-        if (got <= 0)
-            break;
-        done += static_cast<size_t>(got);
-    }
-    return done;
+// Copies up to length bytes of the file from offset to out; returns how many arrived.
+size_t CopyFromFile(profile::PositionedSource& file, uint64_t offset, size_t length, char* out) {
+    return file.ReadAt(offset, reinterpret_cast<unsigned char*>(out), length);
 }
 
 // Builds the platform's list of names in the caller's buffer as the file streams: the section
@@ -191,8 +178,9 @@ class NameList {
 public:
     enum Kind { kSections, kKeys };
 
-    NameList(Kind kind, int fd, char* buffer, DWORD capacity, bool startsInside)
-        : kind_(kind), fd_(fd), buffer_(buffer), capacity_(capacity), inside_(startsInside) {}
+    NameList(Kind kind, profile::PositionedSource& file, char* buffer, DWORD capacity,
+             bool startsInside)
+        : kind_(kind), file_(file), buffer_(buffer), capacity_(capacity), inside_(startsInside) {}
 
     bool OnLine(const profile::Line& line) {
         if (line.blank)
@@ -225,12 +213,12 @@ private:
         const uint64_t room = capacity_ >= 2 ? capacity_ - 2 : 0;
         if (used_ + length + 1 <= room) {
             used_ +=
-                CopyFromFile(fd_, line.nameStart, static_cast<size_t>(length), buffer_ + used_);
+                CopyFromFile(file_, line.nameStart, static_cast<size_t>(length), buffer_ + used_);
             buffer_[used_++] = '\0';
             return true;
         }
         used_ +=
-            CopyFromFile(fd_, line.nameStart, static_cast<size_t>(room - used_), buffer_ + used_);
+            CopyFromFile(file_, line.nameStart, static_cast<size_t>(room - used_), buffer_ + used_);
         buffer_[used_] = '\0';
         if (capacity_ >= 2)
             buffer_[used_ + 1] = '\0';
@@ -239,7 +227,7 @@ private:
     }
 
     Kind kind_;
-    int fd_;
+    profile::PositionedSource& file_;
     char* buffer_;
     uint64_t capacity_;
     bool inside_;
@@ -253,18 +241,21 @@ private:
 DWORD ListNames(LPCSTR section, LPCSTR defaultText, LPSTR buffer, DWORD capacity, LPCSTR path) {
     const NameList::Kind kind = section == nullptr ? NameList::kSections : NameList::kKeys;
     DWORD length = 0;
-    const int fd = profile::OpenForReading(path);
-    if (fd >= 0) {
+    for (int attempt = 1;; ++attempt) {
+        profile::ReadableProfile file(path);
+        if (!file.Ok()) {
+            buffer[0] = '\0';
+            break;
+        }
         const profile::Name wantedSection =
             kind == NameList::kKeys ? profile::Untrimmed(section) : profile::Name{"", 0};
-        NameList list(kind, fd, buffer, capacity, wantedSection.length == 0);
+        NameList list(kind, file, buffer, capacity, wantedSection.length == 0);
         profile::LineScanner<NameList> scanner(list, wantedSection, profile::Name{"", 0});
         scanner.wantNames = true;
-        profile::ScanOpenFile(fd, scanner);
-        close(fd);
+        profile::ScanProfile(file, scanner);
         length = list.Finish();
-    } else {
-        buffer[0] = '\0';
+        if (file.Settled() || attempt == profile::kReadAttempts)
+            break;
     }
     if (length > 0 || kind == NameList::kSections)
         return length;
@@ -281,22 +272,25 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, L
         return 0;
     if (section == nullptr || key == nullptr)
         return ListNames(section, defaultText, buffer, capacity, path);
-    const int fd = profile::OpenForReading(path);
-    if (fd < 0)
-        return CopyDefault(defaultText, buffer, capacity);
-
-    const profile::Name wantedSection = profile::Trimmed(section);
-    ResultText value(fd, buffer, capacity);
-    Lookup lookup(wantedSection.length == 0);
-    profile::LineScanner<Lookup> scanner(lookup, wantedSection, profile::Trimmed(key));
-    lookup.scanner = &scanner;
-    scanner.wantKeys = wantedSection.length == 0;
-    scanner.sink = &value;
-    profile::ScanOpenFile(fd, scanner);
-    close(fd);
-
-    if (lookup.outcome == Lookup::kValue)
-        return value.Finish();
+    // A read that may have met a rewrite in place is made again (profile_file.h).
+    for (int attempt = 1;; ++attempt) {
+        profile::ReadableProfile file(path);
+        if (!file.Ok())
+            break;
+        const profile::Name wantedSection = profile::Trimmed(section);
+        ResultText value(file, buffer, capacity);
+        Lookup lookup(wantedSection.length == 0);
+        profile::LineScanner<Lookup> scanner(lookup, wantedSection, profile::Trimmed(key));
+        lookup.scanner = &scanner;
+        scanner.wantKeys = wantedSection.length == 0;
+        scanner.sink = &value;
+        profile::ScanProfile(file, scanner);
+        if (!file.Settled() && attempt < profile::kReadAttempts)
+            continue;
+        if (lookup.outcome == Lookup::kValue)
+            return value.Finish();
+        break;
+    }
     return CopyDefault(defaultText, buffer, capacity);
 }
 
@@ -426,12 +420,13 @@ private:
 
 // Builds the value that begins at offset start in out, as the reader does (ResultText, at most
 // 255 characters), reading it up to its line's end; returns its length.
-__attribute__((noinline)) uint32_t ReadValueAt(int fd, uint64_t start, char* out) {
-    ResultText value(fd, out, 256);
+__attribute__((noinline)) uint32_t ReadValueAt(profile::PositionedSource& file, uint64_t start,
+                                               char* out) {
+    ResultText value(file, out, 256);
     value.Begin();
     unsigned char chunk[512];
     for (uint64_t offset = start;;) {
-        const size_t got = CopyFromFile(fd, offset, sizeof chunk, reinterpret_cast<char*>(chunk));
+        const size_t got = file.ReadAt(offset, chunk, sizeof chunk);
         size_t i = 0;
         for (; i < got && chunk[i] != '\n' && chunk[i] != '\r' && chunk[i] != '\0'; ++i)
             value.Put(chunk[i], offset + i);
@@ -457,26 +452,30 @@ void ReadProfileLines(LPCSTR section, LPCSTR prefix, int32_t count, LPSTR text, 
         --key.length;
     }
     const profile::Name wantedSection = profile::Trimmed(section);
-    MessageLines message(lines, wantedSection.length == 0);
-    const int fd = profile::OpenForReading(path);
-    if (fd >= 0) {
-        profile::LineScanner<MessageLines, MessageLineKey> scanner(message, wantedSection,
-                                                                   MessageLineKey(key, lines));
-        message.scanner = &scanner;
-        scanner.wantKeys = wantedSection.length == 0;
-        scanner.sink = &message;
-        profile::ScanOpenFile(fd, scanner);
+    // A read that may have met a rewrite in place is made again (profile_file.h).
+    for (int attempt = 1;; ++attempt) {
+        MessageLines message(lines, wantedSection.length == 0);
+        profile::ReadableProfile file(path);
+        if (file.Ok()) {
+            profile::LineScanner<MessageLines, MessageLineKey> scanner(message, wantedSection,
+                                                                       MessageLineKey(key, lines));
+            message.scanner = &scanner;
+            scanner.wantKeys = wantedSection.length == 0;
+            scanner.sink = &message;
+            profile::ScanProfile(file, scanner);
+        }
+        // The lines in order, each straight into its place: line i starts at most i * 256 bytes
+        // in.
+        char* out = text;
+        for (uint32_t i = 0; i < lines; ++i) {
+            if (i > 0)
+                *out++ = '\n';
+            const uint32_t start = message.Start(i);
+            if (start != 0)
+                out += ReadValueAt(file, start, out);
+            *out = '\0';
+        }
+        if (!file.Ok() || file.Settled() || attempt == profile::kReadAttempts)
+            return;
     }
-    // The lines in order, each straight into its place: line i starts at most i * 256 bytes in.
-    char* out = text;
-    for (uint32_t i = 0; i < lines; ++i) {
-        if (i > 0)
-            *out++ = '\n';
-        const uint32_t start = message.Start(i);
-        if (start != 0)
-            out += ReadValueAt(fd, start, out);
-        *out = '\0';
-    }
-    if (fd >= 0)
-        close(fd);
 }

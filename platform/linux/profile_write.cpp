@@ -11,12 +11,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/linux/fd_file.h"
 #include "platform/linux/folder_walk.h"
 #include "platform/platform.h"
 #include "platform/linux/system_call.h"
 #include "platform/linux/file_lock.h"
+#include "platform/linux/journal_file.h"
 #include "platform/ini/profile_edit.h"
-#include "platform/linux/profile_file.h"
 #include "platform/linux/rewrite_file.h"
 
 namespace {
@@ -24,18 +25,6 @@ namespace {
 using namespace profile;
 using platform::FileInFolder;
 using platform::RetryInterrupted;
-
-// The open old file, read from its start.
-class FdSource final : public ByteSource {
-public:
-    explicit FdSource(int fd) : fd_(fd) {}
-    size_t Read(unsigned char* buffer, size_t size) override {
-        return ReadFully(fd_, buffer, size);
-    }
-
-private:
-    int fd_;
-};
 
 BOOL Fail(DWORD error) {
     SetLastError(error);
@@ -66,7 +55,8 @@ BOOL WriteUnwritable(const FileInFolder& file, LPCSTR section, LPCSTR key, LPCST
         return Fail(ERROR_ACCESS_DENIED);
     }
     Splice splices[kMaxSplices];
-    FdSource source(fd);
+    FdFile old(fd);
+    SequentialSource source(old);
     const int count =
         PlanEdit(&source, static_cast<uint64_t>(info.st_size), section, key, value, splices);
     close(fd);
@@ -90,10 +80,13 @@ Step EditLocked(const FileInFolder& file, int fd, long long deadline, LPCSTR sec
     else if (fstatat(file.folder, file.name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
              named.st_dev != info.st_dev || named.st_ino != info.st_ino)
         step = Step::kAgain; // replaced while we waited
+    else if (!RecoverJournal(file.folder, fd, info) || fstat(fd, &info) != 0)
+        step = Step::kFailed;
     else {
         RemoveStaleTemporaries(file.folder, file.name);
         Splice splices[kMaxSplices];
-        FdSource source(fd);
+        FdFile old(fd);
+        SequentialSource source(old);
         const int count =
             PlanEdit(&source, static_cast<uint64_t>(info.st_size), section, key, value, splices);
         if (count == 0)

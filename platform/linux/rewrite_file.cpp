@@ -13,9 +13,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "platform/linux/fd_file.h"
 #include "platform/linux/folder_walk.h"
+#include "platform/linux/journal_file.h"
 #include "platform/linux/system_call.h"
-#include "platform/linux/profile_file.h"
 
 namespace profile {
 
@@ -30,67 +31,11 @@ constexpr size_t kSuffixLength = sizeof kSuffix - 1;
 constexpr size_t kWholeNameLimit = 255 - 2 - kRandomLength - kSuffixLength;
 constexpr char kRandomAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 
-// Writes all of data at offset.
-bool WriteAt(int fd, const char* data, size_t size, uint64_t offset) {
-    while (size > 0) {
-        const ssize_t n =
-            RetryInterrupted([&] { return pwrite(fd, data, size, static_cast<off_t>(offset)); });
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-        offset += static_cast<uint64_t>(n);
-    }
-    return true;
+// The errno of a failed copy: the first file's, else the second's; a file cut short under the
+// copy is an I/O error.
+int ErrorOf(const FdFile& first, const FdFile& second) {
+    return first.error != 0 ? first.error : second.error != 0 ? second.error : EIO;
 }
-
-// Copies the bytes of in from offset up to end (kToEnd: its end) to out at *at, advancing *at.
-// A file that ends before end was cut short under us: refused, rather than a shorter copy.
-bool CopyRange(int in, uint64_t offset, uint64_t end, int out, uint64_t* at) {
-    char buffer[kChunkSize];
-    while (offset < end) {
-        const uint64_t want = end - offset < sizeof buffer ? end - offset : sizeof buffer;
-        const ssize_t n = RetryInterrupted([&] {
-            return pread(in, buffer, static_cast<size_t>(want), static_cast<off_t>(offset));
-        });
-        if (n < 0)
-            return false;
-        if (n == 0) {
-            errno = EIO;
-            return end == kToEnd;
-        }
-        if (!WriteAt(out, buffer, static_cast<size_t>(n), *at))
-            return false;
-        offset += static_cast<uint64_t>(n);
-        *at += static_cast<uint64_t>(n);
-    }
-    return true;
-}
-
-// The new file, written to fd from its start; or, with skip, only what follows the old
-// file's first skip bytes (which the edit keeps).
-class FdTarget final : public EditTarget {
-public:
-    FdTarget(int oldFd, int fd, uint64_t skip) : oldFd_(oldFd), fd_(fd), skip_(skip) {}
-    bool CopyOld(uint64_t from, uint64_t to) override {
-        if (to != kToEnd && to <= skip_)
-            return true;
-        return CopyRange(oldFd_, from < skip_ ? skip_ : from, to, fd_, &written_);
-    }
-    bool Put(const char* data, size_t size) override {
-        if (!WriteAt(fd_, data, size, written_))
-            return false;
-        written_ += size;
-        return true;
-    }
-    uint64_t Written() const { return written_; }
-
-private:
-    int oldFd_;
-    int fd_;
-    uint64_t skip_;
-    uint64_t written_ = 0;
-};
 
 void RandomPart(char* out) {
     unsigned char bytes[kRandomLength];
@@ -148,20 +93,10 @@ bool IsTemporaryOf(const char* entry, const char* name) {
     return memcmp(entry + 2 + length + kRandomLength, kSuffix, kSuffixLength) == 0;
 }
 
-// A descriptor of folder (an O_PATH one) that can be read and flushed; -1 when the folder may
-// not be read.
+// A descriptor of folder (an O_PATH one) that can be read; -1 when the folder may not be read.
 int OpenFolderForReading(int folder) {
     return RetryInterrupted(
         [&] { return openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-}
-
-// The rename must reach the disk too; the new file is in place either way.
-void SyncFolder(int folder) {
-    const int fd = OpenFolderForReading(folder);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
 }
 
 // Gives the new file fd the old file's owner, group, extended attributes and mode, and takes
@@ -209,8 +144,10 @@ Outcome ReplaceByRename(int folder, const char* name, int oldFd, const struct st
         unlinkat(folder, temp, 0);
         return Outcome::kInPlace;
     }
-    FdTarget target(oldFd, fd, 0);
-    int error = WriteEdited(splices, count, true, target) ? 0 : errno;
+    FdFile oldFile(oldFd);
+    FdFile newFile(fd);
+    SpliceWriter writer(&oldFile, newFile, 0, 0);
+    int error = WriteEdited(splices, count, true, writer) ? 0 : ErrorOf(newFile, oldFile);
     if (error == 0 && fsync(fd) != 0)
         error = errno;
     if (close(fd) != 0 && error == 0)
@@ -224,30 +161,38 @@ Outcome ReplaceByRename(int folder, const char* name, int oldFd, const struct st
         SetLastError(platform::WindowsError(error));
         return Outcome::kFailed;
     }
-    SyncFolder(folder);
+    FlushFolder(folder);
     return Outcome::kDone;
 }
 
-// The new bytes from the first changed one on go to an anonymous file first (the folder may
-// not take one), and from there over the old ones, and the file is cut to its new length. A
-// file that grows gets its room first, so that a full disk refuses the write before any byte
-// of the file changes.
+// Where no journal can be made: the new bytes from the first changed one on go to an anonymous
+// file first, and from there over the old ones, and the file is cut to its new length. A file
+// that grows gets its room first, so that a full disk refuses the write before any byte of the
+// file changes. A kill while the bytes go over the old ones leaves the file partly new.
 bool RewriteInPlace(int oldFd, uint64_t oldSize, const Splice* splices, int count) {
     const uint64_t from = splices[0].from;
     const int tail = memfd_create("orvane-edit", MFD_CLOEXEC);
     if (tail < 0)
         return platform::FailWithErrno();
-    FdTarget target(oldFd, tail, from);
+    FdFile oldFile(oldFd);
+    FdFile tailFile(tail);
+    SpliceWriter writer(&oldFile, tailFile, from, 0);
     uint64_t at = from;
-    bool ok = WriteEdited(splices, count, true, target);
-    const uint64_t newSize = from + target.Written();
+    bool ok = WriteEdited(splices, count, true, writer);
+    const uint64_t newSize = from + writer.Written();
+    int error = ok ? 0 : ErrorOf(tailFile, oldFile);
     if (ok && newSize > oldSize &&
         fallocate(oldFd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(oldSize),
-                  static_cast<off_t>(newSize - oldSize)) != 0)
-        ok = errno == EOPNOTSUPP; // where room cannot be reserved, the write still goes on
-    ok = ok && CopyRange(tail, 0, target.Written(), oldFd, &at) &&
-         ftruncate(oldFd, static_cast<off_t>(at)) == 0 && fsync(oldFd) == 0;
-    const int error = errno;
+                  static_cast<off_t>(newSize - oldSize)) != 0 &&
+        errno != EOPNOTSUPP) { // where room cannot be reserved, the write still goes on
+        ok = false;
+        error = errno;
+    }
+    if (ok && !(CopyBytes(tailFile, 0, writer.Written(), oldFile, &at) && oldFile.Resize(at) &&
+                oldFile.Flush())) {
+        ok = false;
+        error = ErrorOf(oldFile, tailFile);
+    }
     close(tail);
     if (!ok)
         SetLastError(platform::WindowsError(error));
@@ -277,6 +222,9 @@ bool PutEdited(int folder, const char* name, int oldFd, const struct stat& old,
         if (outcome != Outcome::kInPlace)
             return outcome == Outcome::kDone;
     }
+    const Journaled journaled = RewriteThroughJournal(folder, oldFd, old, splices, count);
+    if (journaled != Journaled::kNoJournal)
+        return journaled == Journaled::kDone;
     return RewriteInPlace(oldFd, static_cast<uint64_t>(old.st_size), splices, count);
 }
 
@@ -287,8 +235,9 @@ int PutNew(int folder, const char* name, const Splice* splices, int count) {
         platform::FailWithErrno();
         return -1;
     }
-    FdTarget target(-1, fd, 0);
-    int error = WriteEdited(splices, count, false, target) ? 0 : errno;
+    FdFile newFile(fd);
+    SpliceWriter writer(nullptr, newFile, 0, 0);
+    int error = WriteEdited(splices, count, false, writer) ? 0 : ErrorOf(newFile, newFile);
     if (error == 0 && fsync(fd) != 0)
         error = errno;
     if (close(fd) != 0 && error == 0)
@@ -308,7 +257,7 @@ int PutNew(int folder, const char* name, const Splice* splices, int count) {
         SetLastError(platform::WindowsError(error));
         return -1;
     }
-    SyncFolder(folder);
+    FlushFolder(folder);
     return 1;
 }
 
