@@ -402,9 +402,12 @@ if linux; then
         expect "an empty data root has no devices" 2 "" find 12
     PROGRAMDATA=$work/Empty err="*the shared data folder $work/Empty/Mireth/Orvane/ does not exist*" \
         expect "an empty data root lists nothing" 2 "" list
+    PROGRAMDATA=$work/Empty err="*the shared data folder $work/Empty/Mireth/Orvane/ does not exist*" \
+        expect "check without a shared data folder" 2 "" check
     mkdir -p "$work/Empty/Mireth/Orvane"
     PROGRAMDATA=$work/Empty err="*no file in $work/Empty/Mireth/Orvane/ matches NRX7070 QX\**" \
         expect "a data folder without device files" 1 "" find 12
+    PROGRAMDATA=$work/Empty expect "check a data folder without device files" 0 "0 files checked: no findings" check
     PROGRAMDATA=relative/folder err="*note: PROGRAMDATA=relative/folder is not an absolute path and is ignored*" \
         expect "a relative PROGRAMDATA is noted" "*" "*" find 12
     cd "$work"
@@ -513,6 +516,7 @@ complete_line() {
 }
 for row in "orvane s|show set scan" "orvane --|--data-root --version --help" \
     "orvane --data-root /tmp get --|--json --number --default --help" \
+    "orvane check --|--json --help" \
     "orvane show 12 --message |" "orvane show $dir/no|$dir/notes.txt" "orvane list $work/Pro|$work/ProgramData"; do
     IFS='|' read -r line want <<<"$row"
     read -r -a words <<<"$line"

@@ -62,8 +62,8 @@ std::string Span(const char* what, int64_t from, int64_t to) {
     return std::string(what) + "s " + std::to_string(from) + " to " + std::to_string(to);
 }
 
-// The index of a name that ends in a decimal number after prefix (compared as names are):
-// "IRange3" with "IRange" gives "3". False when the name does not have that form.
+// What follows the first prefixLength characters of name, when that is digits or '-' and
+// digits: "IRange3" after the 6 of "IRange" gives "3". False for any other rest.
 bool IndexAfter(const std::string& name, size_t prefixLength, std::string& index) {
     if (name.size() <= prefixLength)
         return false;
