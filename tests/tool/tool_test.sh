@@ -176,11 +176,10 @@ expect "show json" 0 '{
 
 # Files that are no device file show the defaults, with a warning that says why.
 printf '' >"$work/empty.ini"
-printf '\xff\xfe[\0D\0e\0v\0]\0' >"$work/utf16.ini"
+printf '[DeviceInfo]\r\nDeviceName=Wide\r\n' | iconv -f ascii -t utf-16 >"$work/utf16.ini"
 printf '\x8f\x03\x00\xa1\x11garbage' >"$work/random.bin"
 for row in "notes.txt|$dir/notes.txt|*no \\[DeviceInfo\\] section*the defaults*" \
     "empty file|$work/empty.ini|*empty.ini is empty*" \
-    "UTF-16 file|$work/utf16.ini|*utf16.ini is not a text file (it is UTF-16*" \
     "random bytes|$work/random.bin|*random.bin is not a text file (it holds the byte 0x03 at offset 1)*"; do
     IFS='|' read -r name file pattern <<<"$row"
     err=$pattern expect "show warns: $name" 0 "Path:         $file
@@ -190,7 +189,23 @@ Max current:  0
 Max voltage:  0
 Ranges:       0" show "$file"
 done
-err="*utf16.ini is not a text file*" expect "get warns: not text" 0 "" get "$work/utf16.ini" '' x --default ''
+# UTF-16 is text to the platform's profile functions on Windows, 8-bit bytes to ours.
+if linux; then
+    err="*utf16.ini is not a text file (it is UTF-16*" expect "show warns: UTF-16 file" 0 "Path:         $work/utf16.ini
+Name:         Unknown
+Type:         0
+Max current:  0
+Max voltage:  0
+Ranges:       0" show "$work/utf16.ini"
+    err="*utf16.ini is not a text file*" expect "get warns: not text" 0 "" get "$work/utf16.ini" '' x --default ''
+    err="*utf16.ini is not a text file (it is UTF-16*left as it is*" \
+        expect "set refuses UTF-16" 2 "" set "$work/utf16.ini" DeviceInfo Type 4
+else
+    err="" expect "show reads UTF-16" 0 "Wide" get "$work/utf16.ini" DeviceInfo DeviceName
+    [ -z "$("${tool[@]}" show "$work/utf16.ini" 2>&1 >/dev/null)" ] || fail "show warns of a UTF-16 file"
+    expect "set writes UTF-16" 0 "" set "$work/utf16.ini" DeviceInfo Type 4
+    expect "the UTF-16 file holds the value" 0 "4" get "$work/utf16.ini" DeviceInfo Type
+fi
 
 # JSON texts: UTF-8 stays, other bytes are Windows-1252; escapes for quotes, backslash, tab.
 printf '[DeviceInfo]\r\nDeviceName=Caf\xc3\xa9 \x80\xe9 "A\\B"\tx\r\nNumIRanges=-3\r\n' >"$work/escapes.ini"
@@ -354,7 +369,25 @@ ${shared}NRX7070 QX31.ini" list
 expect "list the default folder with a pattern" 0 "${shared}NRX7070 QX20 rev A.ini
 ${shared}NRX7070 QX20 rev B.ini" list "" "*REV ?.ini"
 expect "list folder and pattern" 0 "$dir${sep}notes.txt" list "$dir" "*.TXT"
-err="*no such folder: $work/none/*" expect "list missing folder" 2 "" list "$work/none/" "*"
+gsep=${sep//\\/\\\\} # the separator in a glob
+err="*list: $work${gsep}none${gsep} does not exist" expect "list missing folder" 2 "" list "$work${sep}none${sep}" "*"
+# A file is not a folder, in every place that takes one.
+err="*notes.txt$gsep is not a folder" expect "list of a file" 2 "" list "$dir${sep}notes.txt"
+if linux; then
+    err="*--data-root: $dir/notes.txt is not a folder" expect "data root is a file" 2 "" --data-root "$dir/notes.txt" find 12
+    PROGRAMDATA=$dir/notes.txt err="*the shared data folder $dir/notes.txt/Mireth/Orvane/ does not exist: $dir/notes.txt is not a folder*" \
+        expect "PROGRAMDATA is a file" 2 "" find 12
+fi
+# A pattern's folder part is searched, and the paths name the files found there.
+expect "list a pattern with a folder part" 0 "$work/ProgramData${sep}Mireth${sep}Orvane${sep}notes.txt" \
+    list "$work/ProgramData" "Mireth${sep}Orvane${sep}*.txt"
+err="*ends with a separator*" expect "list a pattern that ends with a separator" 2 "" list "$work/ProgramData" "Mireth$sep"
+# . and .. only when asked.
+expect "list leaves out . and .." 0 "$work/ProgramData${sep}Mireth" list "$work/ProgramData" "*"
+expect "list --all" 0 "$work/ProgramData${sep}.
+$work/ProgramData${sep}..
+$work/ProgramData${sep}Mireth" list "$work/ProgramData" "*" --all
+err="*note: no name in * matches .\* but . or .., which --all lists" expect "list of dots only" 1 "" list "$work/ProgramData" ".*"
 err="*note: no name in $dir/ matches *.none*" expect "list without a match" 1 "" list "$dir/" "*.none"
 expect "list too many arguments" 2 "" list a b c
 expect "list pattern too long" 2 "" list "$dir/" "$(printf 'p%.0s' {1..261})"
@@ -498,6 +531,26 @@ expect "check a folder" 1 "$lookup${sep}NRX7070 QX1001.ini:1: error: name 1001 o
 $lookup${sep}NRX7070 QX9 folder: warning: a folder whose name matches NRX7070 QX*; the lookup lists it like a file and reads the identifier -1 from it
 $lookup${sep}NRX7070QX2000.ini:1: warning: a device file whose name does not match NRX7070 QX*; the lookup never reads it
 1002 files checked: 1 error, 2 warnings" check "$lookup"
+
+# --- many files: one warning for many of one identifier; the lookup's first 1000 ---
+if linux; then lookup_dir=$dir; else lookup_dir=$shared_dir; fi
+for i in $(seq -w 1 40); do
+    printf '[DeviceInfo]\r\nDeviceID=77\r\n' >"$lookup_dir/NRX7070 QXm$i.ini"
+done
+warnings=$("${tool[@]}" find 77 2>&1 >/dev/null)
+[ "$(grep -c . <<<"$warnings")" = 1 ] && [[ $warnings == *"39 other files have the identifier 77 ("*"QXm"*") too; the first listed, "*", is taken" ]] ||
+    fail "forty files of one identifier: one warning: $warnings"
+for i in $(seq -w 1 956); do
+    printf '[DeviceInfo]\r\nDeviceID=1\r\n' >"$lookup_dir/NRX7070 QXn$i.ini"
+done
+printf '[DeviceInfo]\r\nDeviceID=5555\r\n' >"$lookup_dir/NRX7070 QXzzz.ini"
+err="*no device with the identifier 99 among the first 1000 of the 1002 files NRX7070 QX\* in *: the lookup examines only the first 1000, in the platform's order" \
+    expect "find past 1000 files" 1 "" find 99
+if linux; then
+    err="*among the first 1000 of the 1002 files*; $dir/NRX7070 QXzzz.ini, beyond them, has it" \
+        expect "find names a file beyond the first 1000" 1 "" find 5555
+fi
+rm -f "$lookup_dir/NRX7070 QX"[mnz]*.ini
 
 # --- help, man page and completion: every command explained everywhere ---
 commands=$("${tool[@]}" --help | sed -n '/^Subcommands:/,/^$/s/^  \([a-z]*\) .*/\1/p')

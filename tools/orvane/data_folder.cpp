@@ -47,8 +47,9 @@ void SetDataRoot(const std::string& dir) {
         throw UsageError("--data-root: cannot make an absolute path of " + Printable(dir));
     while (absolute.size() > 1 && absolute.back() == '/')
         absolute.pop_back();
-    if (!std::filesystem::is_directory(absolute, ec))
-        throw Failure("--data-root: no such folder: " + Printable(dir));
+    const std::string trouble = FolderTrouble(absolute);
+    if (!trouble.empty())
+        throw Failure("--data-root: " + Printable(dir) + " " + trouble);
     setenv("PROGRAMDATA", absolute.c_str(), 1);
     dataRootGiven = true;
 #endif
@@ -101,9 +102,39 @@ std::vector<std::string> ListFolder(const std::string& folder, const std::string
     }
 }
 
-bool IsFolder(const std::string& path) {
+std::string FolderTrouble(const std::string& path) {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    return std::filesystem::is_directory(NativePath(path), ec);
+    // "notes.txt/" is the file notes.txt, which is no folder, rather than a missing one.
+    std::string trimmed = NativePath(path);
+    while (trimmed.size() > 1 && (trimmed.back() == '/' || trimmed.back() == '\\'))
+        trimmed.pop_back();
+    const fs::path native = trimmed;
+    const fs::file_status status = fs::status(native, ec);
+    if (fs::is_directory(status))
+        return "";
+    if (fs::exists(status))
+        return "is not a folder";
+    // The nearest part of the path that exists tells a missing folder from a file in the way.
+    for (fs::path up = native.parent_path(); !up.empty(); up = up.parent_path()) {
+        const fs::file_status upStatus = fs::status(up, ec);
+        if (fs::exists(upStatus)) {
+            if (!fs::is_directory(upStatus))
+                return "does not exist: " + Printable(up.string()) + " is not a folder";
+            break;
+        }
+        if (up == up.parent_path())
+            break;
+    }
+    return "does not exist";
+}
+
+std::string SharedFolderTrouble(const SharedFolder& folder) {
+    const std::string trouble = FolderTrouble(folder.path);
+    if (trouble.empty())
+        return "";
+    return "the shared data folder " + Printable(folder.path) + " " + trouble +
+           " (application-data folder from " + folder.origin + ")";
 }
 
 } // namespace tool

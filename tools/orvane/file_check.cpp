@@ -38,8 +38,14 @@ std::string NotTextReason(const std::string& path) {
     if (n == 0)
         return "";
     const auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    if (n >= 2 && ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF)))
+    if (n >= 2 && ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF))) {
+#ifdef _WIN32
+        // The platform's profile functions read and write UTF-16 files as text.
+        return "";
+#else
         return "it is UTF-16 text, which the profile functions read as 8-bit bytes";
+#endif
+    }
     for (size_t i = 0; i < n; ++i) {
         if (!IsTextByte(at(i))) {
             char what[96];

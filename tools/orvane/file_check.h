@@ -10,7 +10,7 @@ namespace tool {
 // Why the file is not text ("it is UTF-16 text", "it holds the byte 0x00 at offset 12"), from
 // its first 64 KiB; the empty text for a text file (an empty one too) or one that cannot be
 // read. Text is 8-bit: any byte but the control bytes other than tab, line ends, VT, FF and
-// Ctrl-Z.
+// Ctrl-Z; on Windows also UTF-16 with a byte order mark, which the platform reads as text.
 std::string NotTextReason(const std::string& path);
 
 // True when the library finds at least one key of [DeviceInfo] in the file.

@@ -19,35 +19,77 @@ struct Options {
     std::string folder;
     std::string pattern;
     bool json = false;
+    bool all = false;
 };
 
-bool EndsWithSeparator(const std::string& folder) {
-    return !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+// "." and "..", which the platform's search lists for the patterns that match them.
+bool IsDotName(const std::string& path, size_t folderLength) {
+    const std::string name = path.substr(folderLength);
+    return name == "." || name == "..";
 }
 
 int Run(const Options& o) {
     std::string folder = o.folder;
+    std::string pattern = o.pattern;
+    // The platform's search takes a pattern's folder part as a folder, but the library writes
+    // each path as the given folder and the bare name: move that part over to the folder, so
+    // that the paths name the files found.
+    const size_t last = pattern.find_last_of("\\/");
+    if (last != std::string::npos) {
+        if (last + 1 == pattern.size())
+            throw UsageError("the pattern " + Quoted(pattern) +
+                             " ends with a separator, so it names no file");
+        if (folder.empty()) {
+            const SharedFolder shared = SharedDataFolder();
+            const std::string trouble = SharedFolderTrouble(shared);
+            if (!trouble.empty())
+                throw Failure(trouble);
+            folder = shared.path;
+        } else if (!IsSeparator(folder.back())) {
+            folder += NativePath("\\");
+        }
+        folder += pattern.substr(0, last + 1);
+        pattern.erase(0, last + 1);
+    }
     // The library joins folder and names without a separator; supply the one a user leaves off.
-    if (!folder.empty() && !EndsWithSeparator(folder))
+    if (!folder.empty() && !IsSeparator(folder.back()))
         folder += NativePath("\\");
-    if (folder.size() > kMaxPath || o.pattern.size() > kMaxPath ||
-        folder.size() + o.pattern.size() > kMaxPath)
+    if (folder.size() > kMaxPath || pattern.size() > kMaxPath ||
+        folder.size() + pattern.size() > kMaxPath)
         throw UsageError("the folder and the pattern together are limited to 260 characters");
-    const std::string pattern = o.pattern.empty() ? "NRX7070 QX*" : o.pattern;
     std::string searched = folder;
+    size_t folderLength = folder.size();
     if (folder.empty()) {
         const SharedFolder shared = SharedDataFolder();
-        if (!IsFolder(shared.path))
-            throw Failure("the shared data folder " + Printable(shared.path) +
-                          " does not exist (application-data folder from " + shared.origin + ")");
+        const std::string trouble = SharedFolderTrouble(shared);
+        if (!trouble.empty())
+            throw Failure(trouble);
         searched = shared.path;
-    } else if (!IsFolder(folder)) {
-        throw Failure("no such folder: " + Printable(o.folder));
+    } else {
+        const std::string trouble = FolderTrouble(folder);
+        if (!trouble.empty())
+            throw Failure(Printable(NativePath(folder)) + " " + trouble);
     }
 
-    const std::vector<std::string> paths = ListFolder(folder, o.pattern);
+    std::vector<std::string> paths;
+    bool dotsLeftOut = false;
+    for (std::string& p : ListFolder(folder, pattern)) {
+        // The library's own folder text comes first in a path of the shared data folder.
+        if (folder.empty())
+            folderLength = p.find_last_of("\\/") + 1;
+        if (o.all || !IsDotName(p, folderLength))
+            paths.push_back(std::move(p));
+        else
+            dotsLeftOut = true;
+    }
     if (paths.empty())
-        Note("no name in " + Printable(NativePath(searched)) + " matches " + Printable(pattern));
+        Note("no name in " + Printable(NativePath(searched)) + " matches " +
+             Printable(pattern.empty() ? "NRX7070 QX*" : pattern) +
+             (dotsLeftOut ? " but . or .., which --all lists" : ""));
     if (o.json) {
         Json list = Json::array();
         for (const std::string& p : paths)
@@ -69,14 +111,17 @@ Command AddListCommand(CLI::App& tool) {
         "FOLDER defaults to the shared data folder, PATTERN to NRX7070 QX* (an empty argument\n"
         "also means the default). The pattern takes the wildcards * and ?, and the paths come\n"
         "in the order of the platform's file search. A FOLDER without a trailing separator\n"
-        "gets one. A folder that does not exist is a failure; one without a matching name\n"
-        "lists nothing, with a note on standard error.\n\n"
+        "gets one; a PATTERN with a folder part (Sub/NRX*) searches that folder, and the\n"
+        "paths name it. The names . and .. are left out unless --all is given. A folder that\n"
+        "does not exist is an error (exit status 2); one without a matching name lists\n"
+        "nothing, with a note on standard error (exit status 1).\n\n"
         "--json: an array of objects with \"path\" (native separators) and \"libraryPath\" (as\n"
         "the library composes it); texts are UTF-8, bytes that are not UTF-8 read as\n"
         "Windows-1252.");
     c->add_option("FOLDER", o->folder, "The folder to search");
     c->add_option("PATTERN", o->pattern, "The pattern of the names");
     c->add_flag("--json", o->json, "One JSON array instead of lines");
+    c->add_flag("--all", o->all, "Also . and .., where the pattern matches them");
     return {c, [o] { return Run(*o); }};
 }
 
