@@ -102,6 +102,11 @@ std::vector<std::string> ListFolder(const std::string& folder, const std::string
     }
 }
 
+bool IsFolder(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(NativePath(path), ec);
+}
+
 std::string FolderTrouble(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;

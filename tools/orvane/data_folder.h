@@ -26,6 +26,9 @@ SharedFolder SharedDataFolder();
 // status when the library cannot answer.
 std::vector<std::string> ListFolder(const std::string& folder, const std::string& pattern);
 
+// True when path (native or the library's) names a folder.
+bool IsFolder(const std::string& path);
+
 // Why path (native or the library's) cannot be searched, as words that follow its name: "does
 // not exist", "is not a folder", or "does not exist: P is not a folder" when a folder on its way
 // is a file P. Empty for a folder.
