@@ -18,6 +18,11 @@ bool IsTextByte(unsigned char c) {
     return c >= 0x20 || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == 0x1A;
 }
 
+// The byte order marks of UTF-16, either way round.
+bool IsUtf16(unsigned char first, unsigned char second) {
+    return (first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF);
+}
+
 } // namespace
 
 bool HasDeviceInfoKey(const std::string& path) {
@@ -38,14 +43,8 @@ std::string NotTextReason(const std::string& path) {
     if (n == 0)
         return "";
     const auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    if (n >= 2 && ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF))) {
-#ifdef _WIN32
-        // The platform's profile functions read and write UTF-16 files as text.
-        return "";
-#else
+    if (n >= 2 && IsUtf16(at(0), at(1)))
         return "it is UTF-16 text, which the profile functions read as 8-bit bytes";
-#endif
-    }
     for (size_t i = 0; i < n; ++i) {
         if (!IsTextByte(at(i))) {
             char what[96];
@@ -56,9 +55,21 @@ std::string NotTextReason(const std::string& path) {
     return "";
 }
 
+std::string UnreadableTextReason(const std::string& path) {
+#ifdef _WIN32
+    // The platform's profile functions read and write UTF-16 files as text.
+    std::ifstream file(NativePath(path), std::ios::binary);
+    char head[2] = {0, 0};
+    if (file.read(head, 2) &&
+        IsUtf16(static_cast<unsigned char>(head[0]), static_cast<unsigned char>(head[1])))
+        return "";
+#endif
+    return NotTextReason(path);
+}
+
 void WarnUnlessDeviceFile(const std::string& path) {
     std::error_code ec;
-    const std::string reason = NotTextReason(path);
+    const std::string reason = UnreadableTextReason(path);
     if (std::filesystem::file_size(NativePath(path), ec) == 0 && !ec)
         Warn(Printable(NativePath(path)) + " is empty: the values are the defaults");
     else if (!reason.empty())

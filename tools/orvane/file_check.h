@@ -10,8 +10,12 @@ namespace tool {
 // Why the file is not text ("it is UTF-16 text", "it holds the byte 0x00 at offset 12"), from
 // its first 64 KiB; the empty text for a text file (an empty one too) or one that cannot be
 // read. Text is 8-bit: any byte but the control bytes other than tab, line ends, VT, FF and
-// Ctrl-Z; on Windows also UTF-16 with a byte order mark, which the platform reads as text.
+// Ctrl-Z.
 std::string NotTextReason(const std::string& path);
+
+// NotTextReason as far as the platform's profile functions are concerned: on Windows they read
+// and write UTF-16 with a byte order mark as text, so such a file gives the empty text there.
+std::string UnreadableTextReason(const std::string& path);
 
 // True when the library finds at least one key of [DeviceInfo] in the file.
 bool HasDeviceInfoKey(const std::string& path);

@@ -27,7 +27,7 @@ struct Options {
 
 int Run(const Options& o) {
     RequireFile(o.path);
-    const std::string reason = NotTextReason(o.path);
+    const std::string reason = UnreadableTextReason(o.path);
     if (!reason.empty())
         Warn(Printable(NativePath(o.path)) + " is not a text file (" + reason + ")");
     const std::optional<std::string> stored = StoredValue(o.path, o.section, o.key);

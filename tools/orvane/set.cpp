@@ -62,7 +62,7 @@ std::string RefusedRule(const Options& o, OrvaneStatus status) {
 
 int Run(const Options& o) {
     RequireFile(o.path);
-    const std::string reason = NotTextReason(o.path);
+    const std::string reason = UnreadableTextReason(o.path);
     if (!reason.empty())
         throw Failure(Printable(NativePath(o.path)) + " is not a text file (" + reason +
                       "); it is left as it is");
