@@ -339,6 +339,31 @@ TEST_P(ProfileCrashSafetyByMode, ReadersBesideAWriterNeverMissAKey) {
         std::cout << "[ note ] " << missed << " of " << reads << " reads missed the key\n";
 }
 
+// A name too long for a temporary name to hold it whole still has temporary names of its own,
+// so that what killed writers leave goes with the next write.
+TEST(ProfileCrashSafety, TemporariesOfALongNameGoWithTheNextWrite) {
+    constexpr size_t kTail = 200000;
+    TempDir dir;
+    const std::string path = dir.write(std::string(250, 'n') + ".ini", ContentOf(0, kTail));
+    std::mt19937 random(11);
+    for (int kill = 0; kill < 30; ++kill) {
+        const std::string before = ReadValue(path, "Counter");
+        ChildProcess child("CrashTestWriter", path);
+        ASSERT_TRUE(child.Started());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (ReadValue(path, "Counter") == before) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no write landed";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 5000));
+        child.Kill();
+        ASSERT_EQ(child.Wait(), ChildProcess::kKilled);
+        ASSERT_LE(dir.names().size(), 2u) << "more than one temporary file after kill " << kill;
+    }
+    EXPECT_TRUE(WriteProfileValue("S", "Counter", "done", path.c_str()));
+    EXPECT_EQ(dir.names(), std::vector<std::string>{std::string(250, 'n') + ".ini"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Linux, ProfileCrashSafetyByMode, testing::ValuesIn(kModes),
                          [](const testing::TestParamInfo<ModeCase>& mode) {
                              return std::string(mode.param.name);

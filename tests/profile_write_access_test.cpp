@@ -256,29 +256,45 @@ TEST(ProfileWriteAccess, TemporaryNamesCannotBeBlocked) {
     EXPECT_EQ(dir.names().size(), 4u); // the squatters' folders are theirs
 }
 
+// A killed writer's temporary file bears the writer's own name, which the next write of the
+// same user takes over without reading the folder; only where that name is taken are random
+// names used, and then the folder is searched for the random ones a killed writer left.
 TEST(ProfileWriteAccess, StaleTemporariesOfTheWriterGo) {
     TempDir dir;
     const std::string path = dir.write("x.ini", "[S]\nA=1\n");
-    const std::vector<std::string> ours = {".x.ini.k3j9a0zq.~tmp", ".x.ini.00000000.~tmp"};
-    // Not temporaries of x.ini: another file's, a name of another shape, and a folder.
-    const std::vector<std::string> kept = {".x.ini.k3j9a0z.~tmp", ".x.ini.K3J9A0ZQ.~tmp",
-                                           ".y.ini.k3j9a0zq.~tmp", "x.ini.k3j9a0zq.~tmp"};
-    for (const std::string& name : ours)
+    const std::string own = ".x.ini.u" + std::to_string(geteuid()) + ".~tmp";
+    const std::vector<std::string> random = {".x.ini.k3j9a0zq.~tmp", ".x.ini.00000000.~tmp"};
+    // Not temporaries of this writer: another file's, names of another shape, a folder.
+    std::vector<std::string> kept = {".x.ini.k3j9a0z.~tmp", ".x.ini.K3J9A0ZQ.~tmp",
+                                     ".y.ini.k3j9a0zq.~tmp", "x.ini.k3j9a0zq.~tmp",
+                                     ".x.ini.u" + std::to_string(geteuid()) + "0.~tmp"};
+    for (const std::string& name : random)
         dir.write(name, "[S]\nA=0\n");
     for (const std::string& name : kept)
         dir.write(name, "[S]\nA=0\n");
+    dir.write(own, "[S]\nA=0\n");
     std::filesystem::create_directory(dir.path() / ".x.ini.abcdefgh.~tmp");
-    std::string others;
+    kept.push_back(".x.ini.abcdefgh.~tmp");
     if (geteuid() == 0) {
-        others = ".x.ini.zzzzzzzz.~tmp"; // another user's
+        const std::string others = ".x.ini.u4101.~tmp"; // another user's
         ASSERT_EQ(chown(dir.write(others, "").c_str(), kAlice, kAlice), 0);
+        kept.push_back(others);
     }
     EXPECT_TRUE(Write(path, "S", "A", "2"));
     std::vector<std::string> expected = kept;
-    expected.push_back(".x.ini.abcdefgh.~tmp");
+    expected.insert(expected.end(), random.begin(), random.end()); // not searched for
     expected.push_back("x.ini");
-    if (!others.empty())
-        expected.push_back(others);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir.names(), expected);
+
+    // The writer's own name taken by something else: a random name, and the random ones of
+    // killed writers go.
+    std::filesystem::create_directory(dir.path() / own);
+    EXPECT_TRUE(Write(path, "S", "A", "3"));
+    EXPECT_EQ(Read(path, "S", "A"), "3");
+    expected = kept;
+    expected.push_back(own);
+    expected.push_back("x.ini");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(dir.names(), expected);
 }

@@ -83,7 +83,6 @@ Step EditLocked(const FileInFolder& file, int fd, long long deadline, LPCSTR sec
     else if (!RecoverJournal(file.folder, fd, info) || fstat(fd, &info) != 0)
         step = Step::kFailed;
     else {
-        RemoveStaleTemporaries(file.folder, file.name);
         Splice splices[kMaxSplices];
         FdFile old(fd);
         SequentialSource source(old);

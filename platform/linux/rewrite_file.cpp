@@ -27,8 +27,12 @@ using platform::RetryInterrupted;
 constexpr size_t kRandomLength = 8;
 constexpr char kSuffix[] = ".~tmp";
 constexpr size_t kSuffixLength = sizeof kSuffix - 1;
-// The longest name whose temporary name keeps all of it within NAME_MAX.
-constexpr size_t kWholeNameLimit = 255 - 2 - kRandomLength - kSuffixLength;
+// The writer's own part: 'u' and its user number (at most 10 digits); a random part is shorter.
+constexpr size_t kPartLength = 11;
+// The longest name that a temporary name holds whole within NAME_MAX; a longer one is cut and
+// a hash of all of it added, so that every name has temporary names of its own.
+constexpr size_t kWholeNameLimit = 255 - 2 - kPartLength - kSuffixLength;
+constexpr size_t kHashLength = 16;
 constexpr char kRandomAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 
 // The errno of a failed copy: the first file's, else the second's; a file cut short under the
@@ -55,42 +59,56 @@ void RandomPart(char* out) {
         out[i] = kRandomAlphabet[bytes[i] % (sizeof kRandomAlphabet - 1)];
 }
 
-size_t TemporaryPrefixLength(const char* name) {
-    const size_t length = strlen(name);
-    return length < kWholeNameLimit ? length : kWholeNameLimit;
+// Writes ".STEM." for name into temp: the whole name, or where it is too long its first bytes
+// and a hash of all of it. Returns the length written.
+size_t TemporaryStem(const char* name, char* temp) {
+    size_t length = strlen(name);
+    temp[0] = '.';
+    if (length <= kWholeNameLimit) {
+        memcpy(temp + 1, name, length);
+    } else {
+        uint64_t hash = 14695981039346656037u;
+        for (size_t i = 0; i < length; ++i)
+            hash = (hash ^ static_cast<unsigned char>(name[i])) * 1099511628211u;
+        length = kWholeNameLimit - kHashLength;
+        memcpy(temp + 1, name, length);
+        for (size_t i = 0; i < kHashLength; ++i)
+            temp[1 + length++] = "0123456789abcdef"[(hash >> (60 - 4 * i)) & 15];
+    }
+    temp[1 + length] = '.';
+    return length + 2;
+}
+
+int CreateExclusively(int folder, const char* temp, mode_t mode) {
+    return RetryInterrupted([&] {
+        return openat(folder, temp, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    });
 }
 
 // Creates a temporary file for name in folder, exclusively under a new random name kept in
 // temp (kNameCapacity bytes), with mode (umask applied); -1 with errno set on failure.
-int CreateTemporary(int folder, const char* name, char* temp, mode_t mode) {
-    const size_t length = TemporaryPrefixLength(name);
-    temp[0] = '.';
-    memcpy(temp + 1, name, length);
-    temp[1 + length] = '.';
-    memcpy(temp + 2 + length + kRandomLength, kSuffix, kSuffixLength + 1);
+int CreateRandomTemporary(int folder, const char* name, char* temp, mode_t mode) {
+    const size_t stem = TemporaryStem(name, temp);
+    memcpy(temp + stem + kRandomLength, kSuffix, kSuffixLength + 1);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        RandomPart(temp + 2 + length);
-        const int fd = RetryInterrupted([&] {
-            return openat(folder, temp, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        });
+        RandomPart(temp + stem);
+        const int fd = CreateExclusively(folder, temp, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
 }
 
-// Whether entry is a temporary name of name: ".NAME." with a whole name, the random part, the
-// suffix.
+// Whether entry is a random temporary name of name.
 bool IsTemporaryOf(const char* entry, const char* name) {
-    const size_t length = strlen(name);
-    if (length > kWholeNameLimit || strlen(entry) != length + 2 + kRandomLength + kSuffixLength)
-        return false;
-    if (entry[0] != '.' || memcmp(entry + 1, name, length) != 0 || entry[1 + length] != '.')
+    char stem[platform::kNameCapacity];
+    const size_t length = TemporaryStem(name, stem);
+    if (strlen(entry) != length + kRandomLength + kSuffixLength || memcmp(entry, stem, length) != 0)
         return false;
     for (size_t i = 0; i < kRandomLength; ++i)
-        if (strchr(kRandomAlphabet, entry[2 + length + i]) == nullptr)
+        if (strchr(kRandomAlphabet, entry[length + i]) == nullptr)
             return false;
-    return memcmp(entry + 2 + length + kRandomLength, kSuffix, kSuffixLength) == 0;
+    return memcmp(entry + length + kRandomLength, kSuffix, kSuffixLength) == 0;
 }
 
 // A descriptor of folder (an O_PATH one) that can be read; -1 when the folder may not be read.
@@ -127,12 +145,56 @@ __attribute__((noinline)) bool CarryAttributes(int oldFd, const struct stat& old
     return fchmod(fd, old.st_mode & 07777) == 0;
 }
 
+// Removes the random temporary files of name that a killed writer of the caller's user left
+// behind, by reading the whole folder: only where the writer's own name was taken from it.
+// Apart from the writer's frame, as its buffer is large.
+__attribute__((noinline)) void RemoveStaleTemporaries(int folder, const char* name) {
+    const int fd = OpenFolderForReading(folder);
+    if (fd < 0)
+        return;
+    alignas(8) char buffer[2048];
+    ssize_t n;
+    while ((n = RetryInterrupted([&] { return getdents64(fd, buffer, sizeof buffer); })) > 0) {
+        for (ssize_t at = 0; at < n;) {
+            const struct dirent64* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            struct stat info;
+            if (IsTemporaryOf(entry->d_name, name) &&
+                fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(info.st_mode) && info.st_uid == geteuid())
+                unlinkat(fd, entry->d_name, 0);
+        }
+    }
+    close(fd);
+}
+
+// Creates the writer's temporary file for name, which the writers' lock keeps to one writer
+// at a time: ".STEM.uUID.~tmp", so that one a killed writer left is found and replaced without
+// reading the folder. Where that name is someone else's (or not a file), a random name, and the
+// folder is searched for the random ones of killed writers.
+int CreateOwnTemporary(int folder, const char* name, char* temp) {
+    const size_t stem = TemporaryStem(name, temp);
+    snprintf(temp + stem, platform::kNameCapacity - stem, "u%u%s", static_cast<unsigned>(geteuid()),
+             kSuffix);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = CreateExclusively(folder, temp, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+        struct stat info;
+        if (fstatat(folder, temp, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != geteuid() || unlinkat(folder, temp, 0) != 0)
+            break;
+    }
+    RemoveStaleTemporaries(folder, name);
+    return CreateRandomTemporary(folder, name, temp, 0600);
+}
+
 enum class Outcome { kDone, kFailed, kInPlace };
 
 Outcome ReplaceByRename(int folder, const char* name, int oldFd, const struct stat& old,
                         const Splice* splices, int count) {
     char temp[platform::kNameCapacity];
-    const int fd = CreateTemporary(folder, name, temp, 0600);
+    const int fd = CreateOwnTemporary(folder, name, temp);
     if (fd < 0) {
         if (errno == EACCES || errno == EPERM || errno == EROFS)
             return Outcome::kInPlace; // a folder we may not write
@@ -228,27 +290,54 @@ bool PutEdited(int folder, const char* name, int oldFd, const struct stat& old,
     return RewriteInPlace(oldFd, static_cast<uint64_t>(old.st_size), splices, count);
 }
 
-int PutNew(int folder, const char* name, const Splice* splices, int count) {
-    char temp[platform::kNameCapacity];
-    const int fd = CreateTemporary(folder, name, temp, 0666);
-    if (fd < 0) {
-        platform::FailWithErrno();
-        return -1;
-    }
+// A new file's bytes, written and flushed; errno of the failure, 0 when done.
+int WriteNew(int fd, const Splice* splices, int count) {
     FdFile newFile(fd);
     SpliceWriter writer(nullptr, newFile, 0, 0);
-    int error = WriteEdited(splices, count, false, writer) ? 0 : ErrorOf(newFile, newFile);
-    if (error == 0 && fsync(fd) != 0)
-        error = errno;
-    if (close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && renameat2(folder, temp, folder, name, RENAME_NOREPLACE) != 0) {
-        error = errno;
-        // Where the file system cannot refuse to replace on rename, a link can.
-        if ((error == EINVAL || error == ENOSYS) && linkat(folder, temp, folder, name, 0) == 0)
-            error = 0;
+    if (!WriteEdited(splices, count, false, writer))
+        return ErrorOf(newFile, newFile);
+    return fsync(fd) == 0 ? 0 : errno;
+}
+
+// The new file without a name until it is whole, then linked as name unless name exists by
+// then: a killed writer leaves nothing behind. -1 where the file system or a missing /proc
+// rules it out (the caller then names a temporary file), else the errno of the outcome.
+int PutUnnamed(int folder, const char* name, const Splice* splices, int count) {
+    const int fd =
+        RetryInterrupted([&] { return openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666); });
+    if (fd < 0)
+        return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? -1 : errno;
+    int error = WriteNew(fd, splices, count);
+    if (error == 0) {
+        char self[32];
+        snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+        if (linkat(AT_FDCWD, self, folder, name, AT_SYMLINK_FOLLOW) != 0)
+            error = errno == ENOENT && access("/proc/self/fd", F_OK) != 0 ? -1 : errno;
     }
-    unlinkat(folder, temp, 0);
+    close(fd);
+    return error;
+}
+
+int PutNew(int folder, const char* name, const Splice* splices, int count) {
+    int error = PutUnnamed(folder, name, splices, count);
+    if (error < 0) {
+        char temp[platform::kNameCapacity];
+        const int fd = CreateRandomTemporary(folder, name, temp, 0666);
+        if (fd < 0) {
+            platform::FailWithErrno();
+            return -1;
+        }
+        error = WriteNew(fd, splices, count);
+        if (close(fd) != 0 && error == 0)
+            error = errno;
+        if (error == 0 && renameat2(folder, temp, folder, name, RENAME_NOREPLACE) != 0) {
+            error = errno;
+            // Where the file system cannot refuse to replace on rename, a link can.
+            if ((error == EINVAL || error == ENOSYS) && linkat(folder, temp, folder, name, 0) == 0)
+                error = 0;
+        }
+        unlinkat(folder, temp, 0);
+    }
     // Another writer made the file meanwhile, and one who edits it may have taken our
     // temporary file for a killed writer's: either way the write goes to that file now.
     if (error == EEXIST || error == ENOENT)
@@ -259,26 +348,6 @@ int PutNew(int folder, const char* name, const Splice* splices, int count) {
     }
     FlushFolder(folder);
     return 1;
-}
-
-void RemoveStaleTemporaries(int folder, const char* name) {
-    const int fd = OpenFolderForReading(folder);
-    if (fd < 0)
-        return;
-    alignas(8) char buffer[2048];
-    ssize_t n;
-    while ((n = RetryInterrupted([&] { return getdents64(fd, buffer, sizeof buffer); })) > 0) {
-        for (ssize_t at = 0; at < n;) {
-            const struct dirent64* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
-            at += entry->d_reclen;
-            struct stat info;
-            if (IsTemporaryOf(entry->d_name, name) &&
-                fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-                S_ISREG(info.st_mode) && info.st_uid == geteuid())
-                unlinkat(fd, entry->d_name, 0);
-        }
-    }
-    close(fd);
 }
 
 } // namespace profile

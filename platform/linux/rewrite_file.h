@@ -10,8 +10,9 @@
 namespace profile {
 
 // Writes the old file (open for reading and writing as oldFd, locked, with the status old)
-// with the splices applied. Where it can, it writes a temporary file in the folder, gives it
-// the old file's owner, group, mode and extended attributes (ACLs among them), flushes it and
+// with the splices applied. Where it can, it writes a temporary file in the folder (the
+// writer's own name for it, so that one a killed writer left is replaced, not searched for), gives
+// it the old file's owner, group, mode and extended attributes (ACLs among them), flushes it and
 // renames it over name, so that a crash leaves the old or the new file whole. Where that
 // cannot keep all of these, the file has more than one link (where the kernel protects hard
 // links, so that no one can have planted one), or the folder is not writable, it rewrites the
@@ -20,14 +21,11 @@ namespace profile {
 bool PutEdited(int folder, const char* name, int oldFd, const struct stat& old,
                const Splice* splices, int count);
 
-// Writes a file that does not exist yet: a temporary file with the usual permissions, renamed
-// to name unless name appeared meanwhile. Returns 1 when written, 0 when name exists now (the
+// Writes a file that does not exist yet, with the usual permissions: a file without a name,
+// linked as name unless name appeared meanwhile (where the file system has no such files, a
+// temporary file renamed so). Returns 1 when written, 0 when name exists now (the
 // caller edits that file instead), -1 on failure with the last error set.
 int PutNew(int folder, const char* name, const Splice* splices, int count);
-
-// Removes the temporary files of name that a killed writer of the caller's user left behind;
-// the caller holds the file's lock, so no writer of it is at work.
-void RemoveStaleTemporaries(int folder, const char* name);
 
 } // namespace profile
 
