@@ -11,77 +11,80 @@ DWORD Transfer(size_t size) {
     return static_cast<DWORD>(size < kMaxTransfer ? size : kMaxTransfer);
 }
 
+// An OVERLAPPED that places a synchronous read or write at offset.
+OVERLAPPED At(uint64_t offset) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return at;
+}
+
 } // namespace
 
-bool Seek(HANDLE file, uint64_t offset) {
-    LARGE_INTEGER at;
-    at.QuadPart = static_cast<LONGLONG>(offset);
-    return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) != FALSE;
-}
-
-bool WriteAll(HANDLE file, const char* data, size_t size) {
-    while (size > 0) {
-        DWORD written = 0;
-        if (!WriteFile(file, data, Transfer(size), &written, nullptr))
-            return false;
-        data += written;
-        size -= written;
-    }
-    return true;
-}
-
-bool CopyRest(HANDLE from, HANDLE to, uint64_t* copied) {
-    char buffer[profile::kChunkSize];
-    *copied = 0;
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(from, buffer, sizeof buffer, &got, nullptr))
-            return false;
-        if (got == 0)
-            return true;
-        if (!WriteAll(to, buffer, got))
-            return false;
-        *copied += got;
-    }
-}
-
 size_t HandleSource::Read(unsigned char* buffer, size_t size) {
+    HandleFile file(file_);
+    const size_t got = file.ReadAt(at_, buffer, size);
+    at_ += got;
+    return got;
+}
+
+bool HandleFile::Record(bool ok) {
+    if (!ok) {
+        failed_ = true;
+        error_ = GetLastError();
+    }
+    return ok;
+}
+
+size_t HandleFile::ReadAt(uint64_t offset, unsigned char* buffer, size_t size) {
     size_t done = 0;
     while (done < size) {
+        OVERLAPPED at = At(offset + done);
         DWORD got = 0;
-        if (!ReadFile(file_, buffer + done, Transfer(size - done), &got, nullptr) || got == 0)
+        if (!ReadFile(file_, buffer + done, Transfer(size - done), &got, &at)) {
+            // The end of the file is no error.
+            if (GetLastError() != ERROR_HANDLE_EOF)
+                Record(false);
+            break;
+        }
+        if (got == 0)
             break;
         done += got;
     }
+    if (failed_)
+        SetLastError(error_);
     return done;
 }
 
-bool HandleTarget::CopyOld(uint64_t from, uint64_t to) {
-    if (from < to && !Seek(old_, from))
-        return false;
-    while (from < to) {
-        const uint64_t want = to - from < sizeof buffer_ ? to - from : sizeof buffer_;
-        DWORD got = 0;
-        if (!ReadFile(old_, buffer_, static_cast<DWORD>(want), &got, nullptr))
+bool HandleFile::WriteAt(uint64_t offset, const unsigned char* data, size_t size) {
+    while (size > 0) {
+        OVERLAPPED at = At(offset);
+        DWORD written = 0;
+        if (!WriteFile(file_, data, Transfer(size), &written, &at))
             return false;
-        if (got == 0) {
-            // The file was cut short under us: refuse rather than write a shorter copy.
-            if (to == profile::kToEnd)
-                return true;
-            SetLastError(ERROR_WRITE_FAULT);
-            return false;
-        }
-        if (!Put(buffer_, got))
-            return false;
-        from += got;
+        data += written;
+        size -= written;
+        offset += written;
     }
     return true;
 }
 
-bool HandleTarget::Put(const char* data, size_t size) {
-    if (!WriteAll(out_, data, size))
+bool HandleFile::Resize(uint64_t size) {
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(size);
+    return SetFilePointerEx(file_, at, nullptr, FILE_BEGIN) && SetEndOfFile(file_);
+}
+
+bool HandleFile::Flush() {
+    return FlushFileBuffers(file_) != FALSE;
+}
+
+bool IdentityOf(HANDLE file, profile::FileIdentity* identity) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file, &info))
         return false;
-    written_ += size;
+    identity->volume = info.dwVolumeSerialNumber;
+    identity->index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     return true;
 }
 

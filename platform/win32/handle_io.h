@@ -1,28 +1,19 @@
-// Reading and writing profile files through Windows handles for the lossless edit: the old
-// file as the edit's byte source, the new one as its target, and whole copies between files.
+// Profile files through Windows handles: the old file read in order for the edit's plan, and
+// any file read and written at offsets for the shared copies of platform/ini/positioned_file.h.
 #ifndef ORVANE_WIN32_HANDLE_IO_H
 #define ORVANE_WIN32_HANDLE_IO_H
 
 #include <stddef.h>
 #include <stdint.h>
 
+#include "platform/ini/positioned_file.h"
 #include "platform/ini/profile_edit.h"
-#include "platform/ini/profile_scan.h"
+#include "platform/ini/profile_journal.h"
 #include "platform/platform.h"
 
 namespace win32 {
 
-// Moves the file's position to offset.
-bool Seek(HANDLE file, uint64_t offset);
-
-// Writes all of data at the file's position.
-bool WriteAll(HANDLE file, const char* data, size_t size);
-
-// Copies the file from, from its position to its end, to the position of to; the count of
-// bytes copied in *copied.
-bool CopyRest(HANDLE from, HANDLE to, uint64_t* copied);
-
-// The old file, read from its position on.
+// The old file, read from its start.
 class HandleSource final : public profile::ByteSource {
 public:
     explicit HandleSource(HANDLE file) : file_(file) {}
@@ -30,24 +21,33 @@ public:
 
 private:
     HANDLE file_;
+    uint64_t at_ = 0;
 };
 
-// The new file, written to out at its position, with the old bytes read from old. Counts
-// what it writes.
-class HandleTarget final : public profile::EditTarget {
+// A file read and written at offsets. A read error ends a read early, as the end of the file
+// does; Failed tells them apart, with the error as the last error.
+class HandleFile final : public profile::PositionedSource, public profile::PositionedTarget {
 public:
-    HandleTarget(HANDLE old, HANDLE out) : old_(old), out_(out) {}
+    explicit HandleFile(HANDLE file) : file_(file) {}
 
-    bool CopyOld(uint64_t from, uint64_t to) override;
-    bool Put(const char* data, size_t size) override;
-    uint64_t Written() const { return written_; }
+    size_t ReadAt(uint64_t offset, unsigned char* buffer, size_t size) override;
+    bool WriteAt(uint64_t offset, const unsigned char* data, size_t size) override;
+    bool Resize(uint64_t size) override;
+    bool Flush() override;
+
+    // Whether a read failed; the last error is then its error.
+    bool Failed() const { return failed_; }
 
 private:
-    HANDLE old_;
-    HANDLE out_;
-    uint64_t written_ = 0;
-    char buffer_[profile::kChunkSize];
+    bool Record(bool ok);
+
+    HANDLE file_;
+    bool failed_ = false;
+    DWORD error_ = ERROR_SUCCESS;
 };
+
+// The file's identity: its volume serial number and file index.
+bool IdentityOf(HANDLE file, profile::FileIdentity* identity);
 
 } // namespace win32
 

@@ -100,8 +100,8 @@ int ProfileLock::TryOnce(const char* fullPath, uint64_t ignored, uint64_t* pendi
     CanonicalPath(file, fullPath, path_);
     // A writer between closing this file and renaming its new one over it holds that one open.
     char temp[MAX_PATH];
-    const bool renaming =
-        TemporaryPath(path_, 0, temp) && TemporaryInUse(temp, pending) && *pending != ignored;
+    const bool renaming = SidePath(path_, kTemporarySuffix, 0, temp) &&
+                          TemporaryInUse(temp, pending) && *pending != ignored;
     if (renaming || !NamesFile(path_, file)) {
         CloseHandle(file);
         return renaming ? kRenamePending : kBusy;

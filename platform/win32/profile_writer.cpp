@@ -19,11 +19,10 @@ BOOL Fail(DWORD error) {
     return FALSE;
 }
 
-// Whether the file begins with a UTF-16 byte order mark; reading starts over at its start.
+// Whether the file begins with a UTF-16 byte order mark.
 bool IsUtf16(HANDLE file) {
     unsigned char head[2] = {0, 0};
-    win32::HandleSource(file).Read(head, sizeof head);
-    win32::Seek(file, 0);
+    win32::HandleFile(file).ReadAt(0, head, sizeof head);
     return (head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF);
 }
 
@@ -37,7 +36,7 @@ BOOL WriteNew(const char* fullPath, LPCSTR section, LPCSTR key, LPCSTR value) {
 // Writes the locked file.
 BOOL WriteLocked(win32::ProfileLock& lock, LPCSTR section, LPCSTR key, LPCSTR value) {
     BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(lock.File(), &info))
+    if (!win32::RecoverJournal(lock) || !GetFileInformationByHandle(lock.File(), &info))
         return FALSE;
     const bool linked = info.nNumberOfLinks > 1;
     // The platform cannot write a read-only file (where the system lets its handle write
@@ -52,7 +51,7 @@ BOOL WriteLocked(win32::ProfileLock& lock, LPCSTR section, LPCSTR key, LPCSTR va
                 : win32::ReplaceWithPlatformEdit(lock, info.dwFileAttributes, section, key, value);
         if (replaced != win32::Replaced::kNoRoom)
             return replaced == win32::Replaced::kDone ? TRUE : FALSE;
-        return win32::RewriteInPlaceByPlatform(lock.File(), section, key, value) ? TRUE : FALSE;
+        return win32::RewriteInPlaceByPlatform(lock, section, key, value) ? TRUE : FALSE;
     }
     Splice splices[profile::kMaxSplices];
     win32::HandleSource source(lock.File());
@@ -67,7 +66,7 @@ BOOL WriteLocked(win32::ProfileLock& lock, LPCSTR section, LPCSTR key, LPCSTR va
                : win32::ReplaceWithEdit(lock, info.dwFileAttributes, splices, count);
     if (replaced != win32::Replaced::kNoRoom)
         return replaced == win32::Replaced::kDone ? TRUE : FALSE;
-    return win32::RewriteInPlace(lock.File(), splices, count) ? TRUE : FALSE;
+    return win32::RewriteInPlace(lock, splices, count) ? TRUE : FALSE;
 }
 
 } // namespace

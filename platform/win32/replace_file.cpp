@@ -162,8 +162,10 @@ Replaced ReplaceWithEdit(ProfileLock& lock, DWORD attributes, const profile::Spl
     const Replaced made = CreateCopyTarget(lock, temp, &out);
     if (made != Replaced::kDone)
         return made;
-    HandleTarget target(lock.File(), out);
-    if (!profile::WriteEdited(splices, count, true, target))
+    HandleFile old(lock.File());
+    HandleFile copy(out);
+    profile::SpliceWriter writer(&old, copy, 0, 0);
+    if (!profile::WriteEdited(splices, count, true, writer) || old.Failed())
         return Abandon(out, temp);
     return PutInPlace(out, temp, &lock, lock.Path(), attributes) ? Replaced::kDone
                                                                  : Replaced::kFailed;
@@ -176,8 +178,10 @@ Replaced ReplaceWithPlatformEdit(ProfileLock& lock, DWORD attributes, LPCSTR sec
     const Replaced made = CreateCopyTarget(lock, temp, &out);
     if (made != Replaced::kDone)
         return made;
-    uint64_t copied = 0;
-    if (!Seek(lock.File(), 0) || !CopyRest(lock.File(), out, &copied))
+    HandleFile old(lock.File());
+    HandleFile copy(out);
+    uint64_t at = 0;
+    if (!profile::CopyBytes(old, 0, profile::kToEnd, copy, &at) || old.Failed())
         return Abandon(out, temp);
     // The platform's writer opens the copy itself. No other writer touches it meanwhile: they
     // wait for the lock, which the old file's handle holds.
@@ -200,8 +204,9 @@ bool CreateWithEdit(const char* fullPath, const profile::Splice* splices, int co
     const HANDLE out = CreateTemporary(fullPath, temp);
     if (out == INVALID_HANDLE_VALUE)
         return false;
-    HandleTarget target(INVALID_HANDLE_VALUE, out);
-    if (!profile::WriteEdited(splices, count, false, target)) {
+    HandleFile copy(out);
+    profile::SpliceWriter writer(nullptr, copy, 0, 0);
+    if (!profile::WriteEdited(splices, count, false, writer)) {
         Abandon(out, temp);
         return false;
     }

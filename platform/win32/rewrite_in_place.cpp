@@ -1,16 +1,52 @@
-// The spool is a file of the user's own temporary folder, removed when its handle closes (by
-// the system, also for a killed writer), so that a folder that takes no file still gets its
-// write and memory stays fixed.
 #include "platform/win32/rewrite_in_place.h"
 
+#include <aclapi.h>
+
+#include "platform/ini/profile_journal.h"
 #include "platform/win32/handle_io.h"
+#include "platform/win32/temporary_file.h"
 
 namespace win32 {
 
 namespace {
 
-// A new file in the user's temporary folder, its name in name. INVALID_HANDLE_VALUE with the
-// last error set when none can be made.
+using profile::FileIdentity;
+using profile::JournalHeader;
+using profile::Splice;
+
+// Removes the open file when its handle (opened with DELETE) closes.
+void RemoveOnClose(HANDLE file) {
+    FILE_DISPOSITION_INFO remove{TRUE};
+    SetFileInformationByHandle(file, FileDispositionInfo, &remove, sizeof remove);
+}
+
+// Whether the open file belongs to the caller: its owner is the caller's user or the owner
+// that the caller gives its new files (the administrators, for an elevated caller).
+bool OwnedByCaller(HANDLE file) {
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+                        nullptr, &descriptor) != ERROR_SUCCESS)
+        return false;
+    HANDLE token = nullptr;
+    bool owned = false;
+    if (OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, &token) ||
+        OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        alignas(8) unsigned char user[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+        alignas(8) unsigned char maker[sizeof(TOKEN_OWNER) + SECURITY_MAX_SID_SIZE];
+        DWORD size = 0;
+        owned = (GetTokenInformation(token, TokenUser, user, sizeof user, &size) &&
+                 EqualSid(owner, reinterpret_cast<TOKEN_USER*>(user)->User.Sid)) ||
+                (GetTokenInformation(token, TokenOwner, maker, sizeof maker, &size) &&
+                 EqualSid(owner, reinterpret_cast<TOKEN_OWNER*>(maker)->Owner));
+        CloseHandle(token);
+    }
+    LocalFree(descriptor);
+    return owned;
+}
+
+// A file of the user's temporary folder, its name in name. INVALID_HANDLE_VALUE with the last
+// error set when none can be made.
 HANDLE CreateSpool(DWORD flags, char* name) {
     char folder[MAX_PATH];
     const DWORD length = GetTempPathA(sizeof folder, folder);
@@ -30,67 +66,108 @@ HANDLE CreateSpool(DWORD flags, char* name) {
     return spool;
 }
 
-// Writes the spool's bytes over the file from offset at, cuts the file there and flushes it.
-bool CopyOver(HANDLE spool, HANDLE file, uint64_t at) {
-    uint64_t copied = 0;
-    return Seek(spool, 0) && Seek(file, at) && CopyRest(spool, file, &copied) &&
-           SetEndOfFile(file) && FlushFileBuffers(file);
+// The journal of the locked file: beside it where the folder takes it (kept through a kill, so
+// that the next writer finds it), else a spool that goes with its handle.
+HANDLE CreateJournal(ProfileLock& lock, const FileIdentity& identity) {
+    char path[MAX_PATH];
+    if (JournalPath(lock.Path(), identity.volume, identity.index, path)) {
+        const HANDLE journal = CreateFileA(path, GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (journal != INVALID_HANDLE_VALUE)
+            return journal;
+    }
+    return CreateSpool(FILE_FLAG_DELETE_ON_CLOSE, path);
 }
 
-// The new file from offset skip on: the bytes before it stay in the file as they are.
-class TailTarget final : public profile::EditTarget {
-public:
-    TailTarget(HANDLE old, HANDLE out, uint64_t skip) : inner_(old, out), skip_(skip) {}
-
-    bool CopyOld(uint64_t from, uint64_t to) override {
-        return to <= skip_ || inner_.CopyOld(from > skip_ ? from : skip_, to);
-    }
-    bool Put(const char* data, size_t size) override { return inner_.Put(data, size); }
-
-private:
-    HandleTarget inner_;
-    uint64_t skip_;
-};
-
-} // namespace
-
-bool RewriteInPlace(HANDLE file, const profile::Splice* splices, int count) {
-    char name[MAX_PATH];
-    const HANDLE spool = CreateSpool(FILE_FLAG_DELETE_ON_CLOSE, name);
-    if (spool == INVALID_HANDLE_VALUE)
+// Writes the new file, which is old (the locked file itself, or a copy) with the splices
+// applied, over the locked file through a journal.
+bool Rewrite(ProfileLock& lock, HandleFile& old, const Splice* splices, int count) {
+    FileIdentity identity;
+    if (!IdentityOf(lock.File(), &identity))
         return false;
-    // The spool takes the new file from the first changed byte on.
-    const uint64_t from = splices[0].from;
-    TailTarget target(file, spool, from);
-    bool ok = profile::WriteEdited(splices, count, true, target);
-    ok = ok && CopyOver(spool, file, from);
+    const HANDLE handle = CreateJournal(lock, identity);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    HandleFile journal(handle);
+    HandleFile file(lock.File());
+    JournalHeader header;
+    const bool whole =
+        profile::WriteJournal(splices, count, old, identity, journal, &header) && !old.Failed();
+    const bool ok = whole && profile::ApplyJournal(journal, header, file) && !journal.Failed();
     const DWORD error = GetLastError();
-    CloseHandle(spool);
+    // A journal that could not be applied stays for the next writer to roll forward.
+    if (ok || !whole)
+        RemoveOnClose(handle);
+    CloseHandle(handle);
     SetLastError(error);
     return ok;
 }
 
-bool RewriteInPlaceByPlatform(HANDLE file, LPCSTR section, LPCSTR key, LPCSTR value) {
-    char name[MAX_PATH];
-    HANDLE copy = CreateSpool(0, name);
-    if (copy == INVALID_HANDLE_VALUE)
-        return false;
-    uint64_t copied = 0;
-    bool ok = Seek(file, 0) && CopyRest(file, copy, &copied);
-    CloseHandle(copy);
-    copy = INVALID_HANDLE_VALUE;
-    if (ok) {
-        WritePrivateProfileStringA(nullptr, nullptr, nullptr, name);
-        ok = WritePrivateProfileStringA(section, key, value, name) != FALSE;
-    }
-    if (ok) {
-        copy = CreateFileA(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
-        ok = copy != INVALID_HANDLE_VALUE && CopyOver(copy, file, 0);
+} // namespace
+
+bool RecoverJournal(ProfileLock& lock) {
+    FileIdentity identity;
+    char path[MAX_PATH];
+    if (!IdentityOf(lock.File(), &identity) ||
+        !JournalPath(lock.Path(), identity.volume, identity.index, path))
+        return true;
+    const HANDLE handle = CreateFileA(path, GENERIC_READ | DELETE, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return true;
+    bool ok = true;
+    LARGE_INTEGER size;
+    if (OwnedByCaller(handle) && GetFileSizeEx(handle, &size)) {
+        HandleFile journal(handle);
+        HandleFile file(lock.File());
+        JournalHeader header;
+        if (profile::ReadJournal(journal, static_cast<uint64_t>(size.QuadPart), identity, &header))
+            ok = profile::ApplyJournal(journal, header, file) && !journal.Failed();
+        if (ok)
+            RemoveOnClose(handle);
     }
     const DWORD error = GetLastError();
-    if (copy != INVALID_HANDLE_VALUE)
-        CloseHandle(copy);
+    CloseHandle(handle);
+    SetLastError(error);
+    return ok;
+}
+
+bool RewriteInPlace(ProfileLock& lock, const Splice* splices, int count) {
+    HandleFile old(lock.File());
+    return Rewrite(lock, old, splices, count);
+}
+
+bool RewriteInPlaceByPlatform(ProfileLock& lock, LPCSTR section, LPCSTR key, LPCSTR value) {
+    char name[MAX_PATH];
+    HANDLE handle = CreateSpool(0, name);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    HandleFile file(lock.File());
+    uint64_t at = 0;
+    {
+        HandleFile copy(handle);
+        bool ok = profile::CopyBytes(file, 0, profile::kToEnd, copy, &at) && !file.Failed();
+        CloseHandle(handle);
+        handle = INVALID_HANDLE_VALUE;
+        if (ok) {
+            // The platform's cache may hold an earlier file of this name.
+            WritePrivateProfileStringA(nullptr, nullptr, nullptr, name);
+            ok = WritePrivateProfileStringA(section, key, value, name) != FALSE;
+        }
+        if (ok)
+            handle = CreateFileA(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    bool ok = handle != INVALID_HANDLE_VALUE;
+    if (ok) {
+        // The whole copy is the new file.
+        const Splice whole{0, 0, {}, 0};
+        HandleFile copy(handle);
+        ok = Rewrite(lock, copy, &whole, 1);
+    }
+    const DWORD error = GetLastError();
+    if (handle != INVALID_HANDLE_VALUE)
+        CloseHandle(handle);
     DeleteFileA(name);
     SetLastError(error);
     return ok;

@@ -45,7 +45,7 @@ HANDLE CreateAt(const char* temp) {
 
 } // namespace
 
-bool TemporaryPath(const char* fullPath, uint32_t salt, char* out) {
+bool SidePath(const char* fullPath, const char* suffix, uint32_t salt, char* out) {
     const size_t length = Length(fullPath);
     size_t name = length;
     while (name > 0 && fullPath[name - 1] != '\\' && fullPath[name - 1] != '/')
@@ -59,16 +59,33 @@ bool TemporaryPath(const char* fullPath, uint32_t salt, char* out) {
             *p++ = '.';
             p = AppendHex(p, salt);
         }
-        p = Append(p, ".~tmp", 5);
-    } else if (name + 14 + saltLength < MAX_PATH) {
+        p = Append(p, suffix, 5);
+    } else if (name + 15 + saltLength < MAX_PATH) {
         p = AppendHex(Append(p, ".~", 2), static_cast<uint32_t>(PathHash(fullPath)));
         if (salt != 0)
             p = AppendHex(p, salt);
-        p = Append(p, ".tmp", 4);
+        p = Append(p, suffix, 5);
     } else {
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return false;
     }
+    *p = '\0';
+    return true;
+}
+
+bool JournalPath(const char* fullPath, uint64_t volume, uint64_t index, char* out) {
+    size_t name = Length(fullPath);
+    while (name > 0 && fullPath[name - 1] != '\\' && fullPath[name - 1] != '/')
+        --name;
+    if (name + 2 + 8 + 1 + 16 + 5 >= MAX_PATH) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return false;
+    }
+    char* p = Append(Append(out, fullPath, name), ".~", 2);
+    p = AppendHex(p, static_cast<uint32_t>(volume));
+    *p++ = '-';
+    p = AppendHex(AppendHex(p, static_cast<uint32_t>(index >> 32)), static_cast<uint32_t>(index));
+    p = Append(p, ".~jnl", 5);
     *p = '\0';
     return true;
 }
@@ -96,7 +113,7 @@ bool TemporaryInUse(const char* temp, uint64_t* identity) {
 }
 
 HANDLE CreateTemporary(const char* fullPath, char* temp) {
-    if (!TemporaryPath(fullPath, 0, temp))
+    if (!SidePath(fullPath, kTemporarySuffix, 0, temp))
         return INVALID_HANDLE_VALUE;
     // A writer at work keeps its file; only a leftover goes.
     uint64_t inUse = 0;
@@ -110,7 +127,7 @@ HANDLE CreateTemporary(const char* fullPath, char* temp) {
         return out;
     const uint32_t salt =
         (GetCurrentProcessId() * 2654435761u) ^ GetCurrentThreadId() ^ (GetTickCount() << 16) ^ 1u;
-    if (!TemporaryPath(fullPath, salt, temp))
+    if (!SidePath(fullPath, kTemporarySuffix, salt, temp))
         return INVALID_HANDLE_VALUE;
     return CreateAt(temp);
 }

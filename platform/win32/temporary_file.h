@@ -1,8 +1,10 @@
-// The temporary file beside a profile file into which a write puts the new file before it is
-// renamed over the old one. Its name is fixed (".NAME.~tmp"), the same for every writer of the
-// file whatever the spelling of its path, so that a writer can see another one at work and
-// so that what a killed writer left is replaced by the next write rather than piling up. No
-// listing of device files matches a name that begins with '.'.
+// The files beside a profile file: the temporary file into which a write puts the new file
+// before it is renamed over the old one, and the journal of a rewrite in place. Their names
+// are fixed, the same for every writer of the file whatever the spelling of its path, so that
+// a writer can see another one at work and so that what a killed writer left is found by the
+// next write rather than piling up: ".NAME.~tmp", and for the journal of a file with several
+// links a name made of the file's identity, which every link in the folder shares. No listing
+// of device files matches a name that begins with '.'.
 #ifndef ORVANE_WIN32_TEMPORARY_FILE_H
 #define ORVANE_WIN32_TEMPORARY_FILE_H
 
@@ -12,11 +14,18 @@
 
 namespace win32 {
 
-// The temporary path of the file at fullPath: ".NAME.~tmp" in its folder, or with a salt
-// ".NAME.SALT.~tmp"; where that would not fit a path, ".~HASH.tmp" (".~HASHSALT.tmp") with 8
-// hexadecimal digits of the path's hash (a-z folded) and of the salt. False (error 206) when
-// neither fits.
-bool TemporaryPath(const char* fullPath, uint32_t salt, char* out);
+constexpr char kTemporarySuffix[] = ".~tmp";
+
+// The path beside the file at fullPath with a suffix of 5 characters: ".NAME" and the suffix
+// in its folder, or with a salt ".NAME.SALT" and the suffix; where that would not fit a path,
+// ".~HASH" (".~HASHSALT") and the suffix, with 8 hexadecimal digits of the path's hash (a-z
+// folded) and of the salt. False (error 206) when neither fits.
+bool SidePath(const char* fullPath, const char* suffix, uint32_t salt, char* out);
+
+// The journal's path beside the file at fullPath: ".~VOLUME-INDEX.~jnl" in its folder, with
+// the file's volume serial number and file index in hexadecimal. False (error 206) when it
+// does not fit a path.
+bool JournalPath(const char* fullPath, uint64_t volume, uint64_t index, char* out);
 
 // Whether a writer at work holds the temporary file at temp open (it cannot be opened for
 // writing now), with the file's index in *identity; false for a leftover and a missing file.
