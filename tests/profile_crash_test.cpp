@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <memory>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -21,9 +24,6 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iostream>
-
 #include "tests/other_user.h"
 #endif
 
@@ -40,8 +40,9 @@ std::string ContentOf(long step, size_t tail) {
            "\r\nC=3\r\n[Tail]\r\nD=" + std::string(tail, 'd') + "\r\n";
 }
 
-// The step whose content the file holds, or -1.
-long StepOf(const std::string& text, size_t tail) {
+// The step whose content (as the function gives it) the text holds, or -1.
+long StepOf(const std::string& text, size_t tail,
+            std::string (*contentOf)(long, size_t) = ContentOf) {
     const std::string marker = "Counter=";
     const size_t at = text.find(marker);
     if (at == std::string::npos)
@@ -53,7 +54,7 @@ long StepOf(const std::string& text, size_t tail) {
     size_t digits = 0;
     for (; p < text.size() && text[p] >= '0' && text[p] <= '9'; ++p, ++digits)
         step = step * 10 + (text[p] - '0');
-    if (digits == 0 || text != ContentOf(step, tail))
+    if (digits == 0 || text != contentOf(step, tail))
         return -1;
     return step;
 }
@@ -131,6 +132,198 @@ TEST(ProfileCrashSafety, KilledWriterLeavesTheOldOrTheNewFile) {
         EXPECT_EQ(dir.names(), std::vector<std::string>{"NRX7070 QX1.ini"});
     }
 }
+
+#if defined(_WIN32)
+
+// The ways the DLL puts a file in place beyond the usual rename: a UTF-16 file edited by the
+// platform's writer in a copy that is renamed over it, a file with a second link rewritten in
+// place through a journal, both at once, and a folder that takes no new file (set up by making
+// the folder immutable on the Unix side under Wine), where the file is rewritten in place
+// without a journal, which is not crash-safe.
+enum class WindowsMode { kUtf16, kTwoLinks, kUtf16TwoLinks, kClosedFolder };
+
+struct WindowsModeCase {
+    WindowsMode mode;
+    const char* name;
+    bool utf16;
+    bool crashSafe;
+};
+
+const WindowsModeCase kWindowsModes[] = {
+    {WindowsMode::kUtf16, "Utf16", true, true},
+    {WindowsMode::kTwoLinks, "TwoLinks", false, true},
+    {WindowsMode::kUtf16TwoLinks, "Utf16TwoLinks", true, true},
+    {WindowsMode::kClosedFolder, "FolderThatTakesNoFile", false, false},
+};
+
+// The platform's writer drops blank lines: the content of a UTF-16 file has none.
+std::string WideContentOf(long step, size_t tail) {
+    std::string text = ContentOf(step, tail);
+    text.erase(text.find("\r\n\r\n"), 2);
+    return text;
+}
+
+std::string Utf16(const std::string& text) {
+    std::string wide = "\xFF\xFE";
+    for (char c : text) {
+        wide += c;
+        wide += '\0';
+    }
+    return wide;
+}
+
+// The step of the file's bytes in the mode, or -1.
+long FileStep(const WindowsModeCase& mode, const std::string& path, size_t tail) {
+    const std::string bytes = TempDir::read(path);
+    if (!mode.utf16)
+        return StepOf(bytes, tail);
+    if (bytes.size() % 2 != 0 || bytes.compare(0, 2, "\xFF\xFE") != 0)
+        return -1;
+    std::string text;
+    for (size_t i = 2; i < bytes.size(); i += 2) {
+        if (bytes[i + 1] != '\0')
+            return -1;
+        text += bytes[i];
+    }
+    return StepOf(text, tail, WideContentOf);
+}
+
+// Starts a Unix program under Wine, which runs one given by its Unix path (though without a
+// reliable exit code or end): whether it started.
+bool StartUnix(const std::string& command) {
+    std::string line = command;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &info))
+        return false;
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return true;
+}
+
+// The Unix path of a folder under Wine, or the empty text.
+std::string UnixPath(const std::filesystem::path& folder) {
+    using ToUnix = char*(__cdecl*)(const wchar_t*);
+    const auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    char* unix = toUnix != nullptr ? toUnix(folder.wstring().c_str()) : nullptr;
+    const std::string path = unix != nullptr ? unix : "";
+    if (unix != nullptr)
+        HeapFree(GetProcessHeap(), 0, unix);
+    return path;
+}
+
+// A folder made immutable for the time of a test: no one, the superuser included, may create a
+// file in it, and its files may still be written.
+class ClosedFolder {
+public:
+    explicit ClosedFolder(const std::filesystem::path& folder)
+        : probe_((folder / "probe").string()), unix_(UnixPath(folder)) {
+        closed_ = !unix_.empty() && StartUnix("/usr/bin/chattr +i " + unix_) && Await(false);
+    }
+    ~ClosedFolder() {
+        if (closed_ && StartUnix("/usr/bin/chattr -i " + unix_))
+            Await(true);
+    }
+    bool Closed() const { return closed_; }
+
+private:
+    // Waits (at most 10 seconds) until a file can, or cannot, be made in the folder.
+    bool Await(bool takesFiles) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            const HANDLE probe = CreateFileA(probe_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                             FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+            const bool made = probe != INVALID_HANDLE_VALUE;
+            if (made)
+                CloseHandle(probe);
+            if (made == takesFiles)
+                return true;
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    std::string probe_;
+    std::string unix_;
+    bool closed_ = false;
+};
+
+class WindowsCrashSafetyByMode : public testing::TestWithParam<WindowsModeCase> {};
+
+// Killed at random moments of its writes, a writer leaves the old or the new file, once the
+// next write has rolled a journal forward; a reader at once sees it whole where the file is
+// replaced. Where the folder takes no file the file is written all the same, and only the
+// bytes before the first changed line are sure to stay.
+TEST_P(WindowsCrashSafetyByMode, KilledWriterLeavesTheOldOrTheNewFile) {
+    const WindowsModeCase& mode = GetParam();
+    constexpr size_t kTail = 64000;
+    constexpr int kKillCount = 30;
+    TempDir dir;
+    const std::string path = dir.write(
+        "NRX7070 QX1.ini", mode.utf16 ? Utf16(WideContentOf(0, kTail)) : ContentOf(0, kTail));
+    if (mode.mode == WindowsMode::kTwoLinks || mode.mode == WindowsMode::kUtf16TwoLinks) {
+        ASSERT_TRUE(
+            CreateHardLinkA(dir.file("NRX7070 QX1 copy.ini").c_str(), path.c_str(), nullptr));
+    }
+    const std::vector<std::string> names = dir.names();
+    std::unique_ptr<ClosedFolder> closed;
+    if (mode.mode == WindowsMode::kClosedFolder) {
+        closed = std::make_unique<ClosedFolder>(dir.path());
+        if (!closed->Closed())
+            GTEST_SKIP() << "the folder cannot be closed here (chattr as the superuser under Wine)";
+    }
+    std::mt19937 random(2027);
+    long step = 0;
+    int torn = 0;
+    for (int kill = 0; kill < kKillCount; ++kill) {
+        ChildProcess writer("CrashTestWriter", path);
+        ASSERT_TRUE(writer.Started());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (FileStep(mode, path, kTail) <= step) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no write landed";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+        writer.Kill();
+        ASSERT_EQ(writer.Wait(), ChildProcess::kKilled) << "the writer failed on its own";
+        if (mode.mode == WindowsMode::kUtf16) {
+            ASSERT_GE(FileStep(mode, path, kTail), step) << "a reader saw a cut file " << kill;
+        }
+        // A write that changes nothing rolls a journal forward.
+        ASSERT_TRUE(WriteProfileValue("Keep", "A", "1", path.c_str())) << kill;
+        const long now = FileStep(mode, path, kTail);
+        if (!mode.crashSafe && now < 0) {
+            ++torn;
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << ContentOf(step + 1, kTail);
+            step = step + 1;
+            continue;
+        }
+        ASSERT_GE(now, step) << "after kill " << kill << ": cut, mixed or older content";
+        step = now;
+    }
+    if (!mode.crashSafe)
+        std::cout << "[ note ] " << torn << " of " << kKillCount << " kills left the file torn\n";
+    closed.reset();
+    // No journal stays, and at most one temporary file of a killed writer.
+    std::vector<std::string> left = dir.names();
+    for (const std::string& name : names)
+        left.erase(std::remove(left.begin(), left.end(), name), left.end());
+    ASSERT_LE(left.size(), 1u);
+    if (!left.empty()) {
+        EXPECT_EQ(left[0].substr(left[0].size() - 5), ".~tmp") << left[0];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowsCrashSafetyByMode, testing::ValuesIn(kWindowsModes),
+                         [](const testing::TestParamInfo<WindowsModeCase>& mode) {
+                             return std::string(mode.param.name);
+                         });
+
+#endif
 
 #ifndef _WIN32
 
