@@ -441,6 +441,13 @@ if linux; then
     PROGRAMDATA=$work/Empty err="*no file in $work/Empty/Mireth/Orvane/ matches NRX7070 QX\**" \
         expect "a data folder without device files" 1 "" find 12
     PROGRAMDATA=$work/Empty expect "check a data folder without device files" 0 "0 files checked: no findings" check
+    # A path over 260 characters, which the library does not list at all.
+    deep="$work/check/$(printf 'd%.0s' {1..200})"
+    mkdir -p "$deep"
+    long_file="$deep/NRX7070 QX$(printf 'x%.0s' {1..60}).ini"
+    printf '[DeviceInfo]\r\nDeviceID=8\r\n' >"$long_file"
+    expect "check a path the library does not list" 1 "$long_file:1: warning: a device file whose path of ${#long_file} characters is over the 260 that the library lists; the lookup never reads it
+1 file checked: 0 errors, 1 warning" check "$deep"
     PROGRAMDATA=relative/folder err="*note: PROGRAMDATA=relative/folder is not an absolute path and is ignored*" \
         expect "a relative PROGRAMDATA is noted" "*" "*" find 12
     cd "$work"

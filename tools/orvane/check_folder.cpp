@@ -19,20 +19,62 @@ const char kPattern[] = "NRX7070 QX*";
 
 struct Checked {
     std::string path;
-    size_t position; // in the listing of the lookup's pattern; npos for other names
+    bool reached; // among the names the lookup reads
     FileReport report;
 };
+
+// The names the lookup reads: the listing of OrvanePath itself, at most 1000 paths in entries
+// of 261 bytes (a longer path is passed over).
+std::set<std::string> LookupListing(const std::string& folder) {
+    std::vector<char> block(static_cast<size_t>(ORVANE_LOOKUP_ENTRIES) * ORVANE_PATH_CAPACITY);
+    char* start = block.data();
+    int32_t count = ORVANE_LOOKUP_ENTRIES;
+    const OrvaneStatus status =
+        ReadOrvaneDirectory(folder.c_str(), "", &start, ORVANE_PATH_CAPACITY, &count);
+    if (status != ORVANE_OK)
+        throw Failure("the shared data folder is not available (status " + StatusText(status) +
+                      ")");
+    std::set<std::string> paths;
+    for (int32_t k = 0; k < count; ++k)
+        paths.emplace(block.data() + static_cast<size_t>(k) * ORVANE_PATH_CAPACITY);
+    return paths;
+}
+
+// A file the library reads as a device file: within the size limit, with a key of
+// [DeviceInfo].
+bool IsDeviceFileByContent(const std::string& path) {
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(NativePath(path), ec);
+    return !ec && size <= ORVANE_DEVICE_FILE_MAX_BYTES && HasDeviceInfoKey(path);
+}
+
+// The device files of a folder that the library does not list at all, as their paths are over
+// its 260 characters. nativeFolder ends with a separator; listed holds the names it lists.
+std::vector<std::string> UnlistedDeviceFiles(const std::string& nativeFolder,
+                                             const std::set<std::string>& listed) {
+    std::vector<std::string> unlisted;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(nativeFolder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::string name;
+        try {
+            name = it->path().filename().string();
+        } catch (const std::exception&) {
+            continue; // a name the 8-bit texts cannot hold
+        }
+        const std::string path = nativeFolder + name;
+        if (listed.count(name) != 0 || !it->is_regular_file(ec) || !IsDeviceFileByContent(path))
+            continue;
+        unlisted.push_back(path);
+    }
+    std::sort(unlisted.begin(), unlisted.end());
+    return unlisted;
+}
 
 // The name of a listed path: what follows its last separator.
 std::string NameOf(const std::string& path) {
     const size_t at = path.find_last_of("\\/");
     return at == std::string::npos ? path : path.substr(at + 1);
-}
-
-bool IsDeviceFileByContent(const std::string& path) {
-    std::error_code ec;
-    const uintmax_t size = std::filesystem::file_size(NativePath(path), ec);
-    return !ec && size <= ORVANE_DEVICE_FILE_MAX_BYTES && HasDeviceInfoKey(path);
 }
 
 // The file the lookup returns for an identifier that the files at carriers carry (in listing
@@ -59,7 +101,7 @@ void InsertByLine(std::vector<Finding>& list, const Finding& finding) {
 void ReportSharedIdentifiers(bool shared, std::vector<Checked>& checked) {
     std::map<int32_t, std::vector<size_t>> carriers; // in listing order
     for (size_t i = 0; i < checked.size(); ++i)
-        if (checked[i].position < ORVANE_LOOKUP_ENTRIES && checked[i].report.hasIdentifier)
+        if (checked[i].reached && checked[i].report.hasIdentifier)
             carriers[checked[i].report.identifier].push_back(i);
     for (const auto& [identifier, files] : carriers) {
         if (files.size() < 2)
@@ -86,13 +128,15 @@ void ReportSharedIdentifiers(bool shared, std::vector<Checked>& checked) {
 size_t CheckFolder(const std::string& folder, IntegerReader& integers,
                    std::vector<Finding>& findings) {
     const std::vector<std::string> listed = ListFolder(folder, "");
+    const std::set<std::string> reached = LookupListing(folder);
     std::vector<Checked> checked;
     size_t files = 0;
     for (size_t i = 0; i < listed.size(); ++i) {
         const std::string& path = listed[i];
+        const bool read = reached.count(path) != 0;
         if (IsFolder(path)) {
             // Not a file to check, but one of the names the lookup reads.
-            Checked c{path, i, {}};
+            Checked c{path, read, {}};
             c.report.findings.push_back({path, 0, Severity::kWarning,
                                          std::string("a folder whose name matches ") + kPattern,
                                          "the lookup lists it like a file and reads the "
@@ -101,8 +145,8 @@ size_t CheckFolder(const std::string& folder, IntegerReader& integers,
             continue;
         }
         ++files;
-        checked.push_back({path, i, CheckDeviceFile(path, integers)});
-        if (i >= ORVANE_LOOKUP_ENTRIES) {
+        checked.push_back({path, read, CheckDeviceFile(path, integers)});
+        if (!read) {
             std::vector<Finding>& list = checked.back().report.findings;
             list.insert(list.begin(), {path, 1, Severity::kError,
                                        "name " + std::to_string(i + 1) + " of the names " +
@@ -114,22 +158,27 @@ size_t CheckFolder(const std::string& folder, IntegerReader& integers,
     }
     ReportSharedIdentifiers(folder.empty(), checked);
 
-    // Device files that the pattern leaves out.
+    // Device files that the pattern leaves out, and those the library does not list at all.
     const std::set<std::string> matching(listed.begin(), listed.end());
-    for (const std::string& path : ListFolder(folder, "*")) {
-        const std::string name = NameOf(path);
-        if (matching.count(path) != 0 || name == "." || name == ".." || IsFolder(path) ||
-            !IsDeviceFileByContent(path))
-            continue;
-        Checked c{path, std::string::npos, CheckDeviceFile(path, integers)};
-        c.report.findings.insert(
-            c.report.findings.begin(),
-            {path, 1, Severity::kWarning,
-             "a device file whose name does not match " + std::string(kPattern),
-             "the lookup never reads it"});
+    std::set<std::string> names;
+    auto add = [&](const std::string& path, const std::string& says) {
+        Checked c{path, false, CheckDeviceFile(path, integers)};
+        c.report.findings.insert(c.report.findings.begin(),
+                                 {path, 1, Severity::kWarning, says, "the lookup never reads it"});
         checked.push_back(std::move(c));
         ++files;
+    };
+    for (const std::string& path : ListFolder(folder, "*")) {
+        const std::string name = NameOf(path);
+        names.insert(name);
+        if (matching.count(path) == 0 && name != "." && name != ".." && !IsFolder(path) &&
+            IsDeviceFileByContent(path))
+            add(path, "a device file whose name does not match " + std::string(kPattern));
     }
+    const std::string native = folder.empty() ? SharedDataFolder().path : NativePath(folder);
+    for (const std::string& path : UnlistedDeviceFiles(native, names))
+        add(path, "a device file whose path of " + std::to_string(path.size()) +
+                      " characters is over the 260 that the library lists");
     for (Checked& c : checked)
         findings.insert(findings.end(), c.report.findings.begin(), c.report.findings.end());
     return files;
