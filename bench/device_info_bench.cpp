@@ -167,3 +167,99 @@ BENCH_CASE("path_1000_files/open_read_close", [](bench::Loop& loop) {
 });
 
 } // namespace
+
+namespace {
+
+// A message of 1000 lines of 1000 characters each: a file just within the bound of a device
+// file, whose lines are joined beside one read of the whole file.
+struct MessageFile {
+    std::string path = (TheTree().hostFolder / "message.ini").string();
+    MessageFile() {
+        std::string text = "[DeviceStrings]\r\nNoteStringCount=1000\r\n";
+        for (int i = 0; i < 1000; ++i)
+            text += "NoteString" + std::to_string(i) + "=" +
+                    std::string(1000, static_cast<char>('a' + i % 26)) + "\r\n";
+        if (text.size() > ORVANE_DEVICE_FILE_MAX_BYTES)
+            Fail("the message file exceeds the bound of a device file");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    }
+};
+
+const std::string& TheMessageFile() {
+    static MessageFile file;
+    return file.path;
+}
+
+// What reading a whole file costs at the least: open, reads of 64 KiB, close.
+void BareReadAll(const std::string& path) {
+    static char buffer[64 * 1024];
+#if defined(_WIN32)
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        DWORD read = 0;
+        while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+            bench::Clobber();
+        CloseHandle(file);
+    }
+#else
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        while (read(fd, buffer, sizeof buffer) > 0)
+            bench::Clobber();
+        close(fd);
+    }
+#endif
+}
+
+// The two-line message of a typical device file, beside one read of it.
+BENCH_CASE("message_2_lines/orvane", [](bench::Loop& loop) {
+    const std::string& path = TheTree().files[kFiles / 2];
+    char text[2 * 256];
+    for (auto _ : loop) {
+        OrvaneMessage(path.c_str(), "Warning", text);
+        bench::Clobber();
+    }
+});
+BENCH_CASE("message_2_lines/open_read_close", [](bench::Loop& loop) {
+    const std::string& path = TheTree().files[kFiles / 2];
+    for (auto _ : loop)
+        BareRead(path);
+});
+
+BENCH_CASE("message_1000_lines/orvane", [](bench::Loop& loop) {
+    const std::string& path = TheMessageFile();
+    static char text[ORVANE_MESSAGE_MAX_BYTES];
+    for (auto _ : loop) {
+        OrvaneMessage(path.c_str(), "Note", text);
+        bench::Clobber();
+    }
+});
+BENCH_CASE("message_1000_lines/read_whole_file", [](bench::Loop& loop) {
+    const std::string& path = TheMessageFile();
+    for (auto _ : loop)
+        BareReadAll(path);
+});
+
+// The lookup over the 1000 files with a sparse file of 16 GiB among them that sorts first,
+// which anyone who may write the folder could put there: it is passed by without being read.
+BENCH_CASE("path_1000_files_beside_16_gib/orvane", [](bench::Loop& loop) {
+    const fs::path huge = TheTree().hostFolder / "Orvane" / "NRX7070 QX!.ini";
+    std::ofstream(huge, std::ios::binary | std::ios::trunc) << "[DeviceInfo]\r\nDeviceID=1\r\n";
+    std::error_code error;
+    fs::resize_file(huge, std::uintmax_t{16} << 30, error);
+    if (error)
+        Fail("no sparse file of 16 GiB in the benchmark's folder");
+    char path[ORVANE_PATH_CAPACITY];
+    for (auto _ : loop)
+        bench::Keep(OrvanePath(kLastIdentifier, path));
+    fs::remove(huge, error);
+});
+BENCH_CASE("path_1000_files_beside_16_gib/open_read_close", [](bench::Loop& loop) {
+    const auto& files = TheTree().files;
+    for (auto _ : loop)
+        for (const auto& f : files)
+            BareRead(f);
+});
+
+} // namespace

@@ -26,6 +26,7 @@ FLOORS = {
     "open_read_close": "bare open, read, close of each file",
     "readdir_sort": "one pass of readdir and a sort",
     "readdir_sort_reads": "readdir, a sort, then the first 1000 files read",
+    "read_whole_file": "one open, read and close of the whole file",
 }
 # Peer columns of the text table, each with the case names that fill it.
 PEER_COLUMNS = [
@@ -44,6 +45,9 @@ LABELS = {
     "latol": "`latol`", "scan_d_f_s": "`lsscanf` \"%d %f %s\"",
     "scan_long_input": "`lsscanf` \"%d\" before 64 KiB", "max_current": "`OrvaneMaxCurrent`",
     "path_1000_files": "`OrvanePath`, 1000 files",
+    "path_1000_files_beside_16_gib": "`OrvanePath`, 1000 files and a sparse 16 GiB one",
+    "message_2_lines": "`OrvaneMessage`, 2 lines",
+    "message_1000_lines": "`OrvaneMessage`, 1000 lines of a 1 MiB file",
     "list_1000_files": "`ReadOrvaneDirectory`, 1000 files",
     "list_10000_files": "`ReadOrvaneDirectory`, 10 000 files",
     "list_100000_files": "`ReadOrvaneDirectory`, 100 000 files",
