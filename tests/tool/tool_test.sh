@@ -286,6 +286,9 @@ err="*not written: the file is read-only* (status 0x80070005)" expect "set on a 
 err="*random.bin is not a text file*left as it is*" expect "set refuses a file that is not text" 2 "" \
     set "$work/random.bin" DeviceInfo Type 9
 expect "set writes into an empty file" 0 "" set "$work/empty.ini" DeviceInfo Type 9
+{ cat "$copy"; head -c 1100000 /dev/zero | tr '\0' ' '; } >"$work/big.ini"
+err="*not written: the file is larger than a device file can be (1048576 bytes) (status 0x800700DF)" \
+    expect "set refuses a file beyond the bound" 2 "" set "$work/big.ini" DeviceInfo Type 9
 
 # --- format: each argument converted for the directive that takes it ---
 expect "format integers" 0 "[   42|42   |+042|0x000000ff|-0042]" \

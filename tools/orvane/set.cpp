@@ -55,6 +55,9 @@ std::string RefusedRule(const Options& o, OrvaneStatus status) {
         return "the path, or the temporary file beside it, is too long";
     case ORVANE_DISK_FULL:
         return "the disk is full";
+    case ORVANE_FILE_TOO_LARGE:
+        return "the file is larger than a device file can be (" +
+               std::to_string(ORVANE_DEVICE_FILE_MAX_BYTES) + " bytes)";
     default:
         return "the write failed";
     }
