@@ -504,8 +504,13 @@ for row in "${check_cases[@]}"; do
 done
 printf '\xff\xfe[\0D\0e\0v\0]\0' >"$work/check/utf16.ini"
 head -c 1048577 /dev/zero | tr '\0' 'a' >"$work/check/large.ini"
-expect "check a UTF-16 file" 1 "$work/check/utf16.ini:1: error: not a text file: it is UTF-16 text, which the profile functions read as 8-bit bytes; the host finds no value of [DeviceInfo]: every value is its default
+if linux; then
+    expect "check a UTF-16 file" 1 "$work/check/utf16.ini:1: error: not a text file: it is UTF-16 text, which the profile functions read as 8-bit bytes; the host finds no value of [DeviceInfo]: every value is its default
 1 file checked: 1 error, 0 warnings" check "$work/check/utf16.ini"
+else
+    expect "check a UTF-16 file" 1 "$work/check/utf16.ini:1: warning: a UTF-16 file; the platform's reader takes it as text, the library's Linux build as 8-bit bytes; its lines are not checked
+1 file checked: 0 errors, 1 warning" check "$work/check/utf16.ini"
+fi
 expect "check a file over the size limit" 1 "$work/check/large.ini:1: error: a file of 1048577 bytes, over the 1048576 bytes of a device file; the library reads none of it: every value is its default
 1 file checked: 1 error, 0 warnings" check "$work/check/large.ini"
 expect "check a clean file" 0 "1 file checked: no findings" check "$dir/NRX7070 QX12.ini"

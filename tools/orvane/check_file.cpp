@@ -158,6 +158,14 @@ bool FileChecker::CheckWholeFile() {
         return false;
     }
     const std::string reason = NotTextReason(path_);
+    if (!reason.empty() && UnreadableTextReason(path_).empty()) {
+        // UTF-16, which the platform's own reader takes as text: its lines are no bytes that
+        // the scanner could point at.
+        Add(1, Severity::kWarning, "a UTF-16 file",
+            "the platform's reader takes it as text, the library's Linux build as 8-bit bytes; "
+            "its lines are not checked");
+        return false;
+    }
     const bool read = HasDeviceInfoKey(path_);
     if (!reason.empty())
         Add(1, read ? Severity::kWarning : Severity::kError, "not a text file: " + reason,
