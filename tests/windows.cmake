@@ -86,8 +86,6 @@ add_custom_command(OUTPUT ${gxx_dir}/mireth.exe
   COMMENT "Host built by mingw g++ and the GNU linker")
 add_custom_target(orvane_gxx_host ALL DEPENDS ${gxx_dir}/mireth.exe)
 add_test(NAME gxx_abi_host COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${gxx_dir}/mireth.exe)
-# Both mingw-ABI builds of the host share one data folder, so they take turns.
-set_tests_properties(gnu_abi_host gxx_abi_host PROPERTIES RESOURCE_LOCK orvane_gnu_host_folder)
 
 # The DLL's PDB: named by the DLL, with every export and its source lines.
 find_program(ORVANE_PDBUTIL NAMES llvm-pdbutil llvm-pdbutil-14 REQUIRED)
@@ -107,6 +105,14 @@ foreach(module orvane orvane_tool)
     COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:orvane_version_info_check>
             $<TARGET_FILE:${module}> ${PROJECT_VERSION} $<TARGET_FILE_NAME:${module}>)
 endforeach()
+
+# The release archive, unpacked, gives hosts of both compiler families what they build with.
+add_test(NAME windows_archive
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package/windows_archive_test.sh ${CMAKE_BINARY_DIR}
+          ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION} ${CMAKE_CROSSCOMPILING_EMULATOR})
+# The builds of the API host share the data folders of their ABI, so they take turns.
+set_tests_properties(msvc_abi_host gnu_abi_host gxx_abi_host windows_archive
+                     PROPERTIES RESOURCE_LOCK orvane_api_host_folders)
 
 # cmake --install of this build gives hosts of both compiler families what they link with.
 add_test(NAME windows_install

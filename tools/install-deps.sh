@@ -9,6 +9,9 @@ export DEBIAN_FRONTEND=noninteractive
 # The Linux build: the library, the tool (CLI11 and nlohmann/json, header-only) and its tests.
 linux=(cmake ninja-build g++ make libgtest-dev googletest binutils python3 pkgconf
        libcli11-dev nlohmann-json3-dev)
+# The release packages and their tests: the .deb's dependencies and lintian, the man page as
+# text for the Windows archive.
+linux+=(dpkg-dev lintian groff-base)
 # Sanitizer and fuzzing builds, the benchmarks' peers and plot.
 checks=(clang libclang-rt-14-dev libfmt-dev libstb-dev libfast-float-dev python3-matplotlib)
 # The 32-bit Windows build and its tests: mingw-w64, Wine (its 32-bit half from the i386

@@ -1,16 +1,40 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix, then builds and runs a small consumer against it,
-# once through find_package and once through pkg-config.
+# Installs the build into a temporary prefix, or with "archive" unpacks its release .tar.gz into
+# a clean folder, then builds and runs a small consumer against it, once through find_package
+# and once through pkg-config. The archive's binaries are stripped, with their debug
+# information found by build ID.
+#   package_test.sh BUILD SOURCE GENERATOR COMPILER [archive VERSION]
 set -euo pipefail
-build=$1 source=$2 generator=$3 compiler=$4
+build=$1 source=$2 generator=$3 compiler=$4 mode=${5:-install} version=${6:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+if [ "$mode" = archive ]; then
+    (cd "$build" && cpack -G TGZ -B "$work/packages" >"$work/cpack.log") || { cat "$work/cpack.log"; exit 1; }
+    mkdir "$work/unpacked"
+    tar -xzf "$work/packages/orvane-$version-linux-$(uname -m).tar.gz" -C "$work/unpacked"
+    mv "$work/unpacked/orvane-$version-linux-$(uname -m)" "$prefix"
+    for f in share/doc/orvane/README.md share/doc/orvane/LICENSE share/doc/orvane/CHANGELOG.md \
+        share/doc/orvane/copyright; do
+        [ -f "$prefix/$f" ] || { echo "not in the archive: $f" >&2; exit 1; }
+    done
+else
+    cmake --install "$build" --prefix "$prefix" >/dev/null
+fi
 libdir=$(find "$prefix" -name 'liborvane.so.*.*.*' -printf '%h\n')
+if [ "$mode" = archive ]; then
+    for binary in "$libdir"/liborvane.so.*.*.* "$prefix/bin/orvane"; do
+        ! readelf -S "$binary" | grep -qE '\.(symtab|debug_info)' || { echo "not stripped: $binary" >&2; exit 1; }
+        id=$(readelf -n "$binary" | sed -n 's/.*Build ID: //p')
+        debug=$prefix/lib/debug/.build-id/${id:0:2}/${id:2}.debug
+        readelf -S "$debug" | grep -q '\.debug_info' || { echo "no debug information for $binary" >&2; exit 1; }
+        readelf -p .gnu_debuglink "$binary" | grep -qF "${id:2}.debug" ||
+            { echo "$binary does not link its debug file" >&2; exit 1; }
+    done
+fi
 for f in include/orvane/text/ltext.h include/orvane/device_info/device_info.h include/orvane/module/orvane_api.h \
-    share/man/man1/orvane.1 share/bash-completion/completions/orvane; do
+    share/man/man1/orvane.1.gz share/bash-completion/completions/orvane; do
     [ -f "$prefix/$f" ] || { echo "not installed: $f" >&2; exit 1; }
 done
 [ -L "$libdir/liborvane.so" ] || { echo "no liborvane.so link" >&2; exit 1; }
@@ -37,9 +61,10 @@ export PKG_CONFIG_PATH=$libdir/pkgconfig
     $(pkg-config --cflags --libs orvane) -rdynamic -Wl,-rpath,"$(pkg-config --variable=libdir orvane)"
 check "$work/pc-consumer"
 if command -v groff >/dev/null; then
-    [ -z "$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$prefix/share/man/man1/orvane.1" 2>&1)" ] ||
+    gzip -dc "$prefix/share/man/man1/orvane.1.gz" >"$work/orvane.1"
+    [ -z "$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$work/orvane.1" 2>&1)" ] ||
         { echo "the man page does not render cleanly" >&2; exit 1; }
-    grep -q '^\.TH ORVANE 1 .*orvane [0-9]' "$prefix/share/man/man1/orvane.1" ||
+    grep -q '^\.TH ORVANE 1 .*orvane [0-9]' "$work/orvane.1" ||
         { echo "the man page lacks the version" >&2; exit 1; }
 fi
 bash -c 'source "$1" && complete -p orvane' _ "$prefix/share/bash-completion/completions/orvane" >/dev/null ||

@@ -1,0 +1,37 @@
+# CPack post-build script: writes the .tar.gz and .zip packages again with their members in
+# sorted order and every time set to SOURCE_DATE_EPOCH, as CPack takes members in the order the
+# file system lists them. (Its .deb is sorted already.) Without SOURCE_DATE_EPOCH the packages
+# stay as CPack wrote them.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  return()
+endif()
+# The time as the archiver reads it; TIMESTAMP gives SOURCE_DATE_EPOCH when it is set.
+string(TIMESTAMP mtime "%Y-%m-%d %H:%M:%S UTC" UTC)
+foreach(package IN LISTS CPACK_PACKAGE_FILES)
+  if(package MATCHES "\\.tar\\.gz$")
+    set(flags czf)
+    set(format gnutar)
+  elseif(package MATCHES "\\.zip$")
+    set(flags cf)
+    set(format zip)
+  else()
+    continue()
+  endif()
+  # The staged tree of this package: the top folder inside CPack's folder for the generator.
+  get_filename_component(base ${CPACK_TEMPORARY_DIRECTORY} DIRECTORY)
+  # Files and links only: the archiver would add a folder's contents again after the folder,
+  # and unpacking makes the folders anyway.
+  file(GLOB_RECURSE members LIST_DIRECTORIES false RELATIVE ${base} ${CPACK_TEMPORARY_DIRECTORY}/*)
+  list(SORT members)
+  string(REPLACE ";" "\n" listing "${members}")
+  file(WRITE ${base}/members.txt "${listing}\n")
+  file(REMOVE ${package})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar ${flags} ${package} --format=${format}
+                          "--mtime=${mtime}" --files-from=members.txt
+                  WORKING_DIRECTORY ${base} COMMAND_ERROR_IS_FATAL ANY)
+  if(EXISTS ${package}.sha256)
+    file(SHA256 ${package} sum)
+    get_filename_component(name ${package} NAME)
+    file(WRITE ${package}.sha256 "${sum}  ${name}\n")
+  endif()
+endforeach()
