@@ -472,6 +472,8 @@ check_cases=(
     "3|error: MaxCurrent=1 5; the host reads 1: the number ends before \" 5\"|${id}MaxCurrent=1 5"
     "3|error: MaxCurrent=amps, not a number; the host reads 0|${id}MaxCurrent=amps"
     "3|error: MaxVoltage of 19 characters; the host reads 123456790000000, from its first 15 \"123456789012345\"|${id}MaxVoltage=1234567890123456789"
+    "3|error: MaxVoltage=1e39; the host reads 3.4028235e+38, not the number written|${id}MaxVoltage=1e39"
+    "3|error: MaxCurrent=1e520; the host reads 100000000, not the number written|${id}MaxCurrent=1e520"
     "3|error: Type=3.5, not a decimal integer; the host reads 3|${id}Type=3.5"
     "2|error: DeviceID=12abc, not a decimal integer; the lookup reads 12|[DeviceInfo]\r\nDeviceID=12abc"
     "2|error: DeviceID=4294967295, not a decimal integer; the lookup reads -1|[DeviceInfo]\r\nDeviceID=4294967295"

@@ -1,6 +1,9 @@
 #include "tools/orvane/check_file.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -109,6 +112,8 @@ private:
     void CheckValue(const LayoutSection& section, const LayoutLine& line);
     void CheckText(const LayoutSection& section, const LayoutLine& line);
     void CheckNumber(const LayoutSection& section, const LayoutLine& line);
+    void CheckMagnitude(const LayoutLine& line, const std::string& text, const char* end,
+                        float read);
     void CheckInteger(const LayoutLine& line, int32_t read, const char* who);
 
     // The value the library reads for a key, or nothing when it finds none.
@@ -262,6 +267,7 @@ void FileChecker::CheckNumber(const LayoutSection& section, const LayoutLine& li
     const std::string host = "the host reads " + FloatText(read);
     DecimalParts parts;
     const char* end = ReadLatofNumber(text.c_str(), 1, parts);
+    bool reported = true;
     if (parts.integerDigits == 0 && parts.fractionDigits == 0)
         Add(line.number, Severity::kError, Says(line) + ", not a number", host);
     else if (parts.exponentMark && !parts.exponentDigits)
@@ -269,11 +275,35 @@ void FileChecker::CheckNumber(const LayoutSection& section, const LayoutLine& li
     else if (*end != '\0')
         Add(line.number, Severity::kError, Says(line),
             host + ": the number ends before " + Quote(end));
+    else
+        reported = false;
     if (text.size() > kNumberChars && static_cast<float>(latof(text.c_str(), 1)) != read)
         Add(line.number, Severity::kError,
             line.name + " of " + std::to_string(text.size()) + " characters",
             host + ", from its first " + std::to_string(kNumberChars) + " " +
                 Quote(text.substr(0, kNumberChars)));
+    else if (!reported)
+        CheckMagnitude(line, text, end, read);
+}
+
+// A whole number whose float the library's arithmetic makes otherwise than the number written:
+// beyond the float range (1e39 reads as the largest float) or with an exponent past the 511
+// that it counts (1e520 reads 1e8). The written number is the C library's reading, compared
+// only where both readers take the same characters, and only beyond the library's rounding.
+void FileChecker::CheckMagnitude(const LayoutLine& line, const std::string& text, const char* end,
+                                 float read) {
+    char* writtenEnd = nullptr;
+    const double written = std::strtod(text.c_str(), &writtenEnd);
+    if (writtenEnd != end)
+        return;
+    const float nearest = static_cast<float>(written);
+    const double tolerance = 1e-6 * std::fabs(static_cast<double>(nearest));
+    const bool tiny = std::fabs(nearest) < FLT_MIN && std::fabs(read) < FLT_MIN;
+    if (tiny || (std::isfinite(nearest) &&
+                 std::fabs(static_cast<double>(nearest) - static_cast<double>(read)) <= tolerance))
+        return;
+    Add(line.number, Severity::kError, Says(line),
+        "the host reads " + FloatText(read) + ", not the number written");
 }
 
 // An integer key, of which the host gets read: a finding unless the text says that number.
