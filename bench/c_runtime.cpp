@@ -39,7 +39,7 @@ const char* RuntimeName() {
 } // namespace
 
 const CRuntimeFunctions& CRuntime() {
-    static const CRuntimeFunctions functions = [] {
+    static const CRuntimeFunctions kFunctions = [] {
         const HMODULE msvcrt = LoadLibraryA("msvcrt.dll");
         if (msvcrt == nullptr) {
             std::fprintf(stderr, "orvane_bench: msvcrt.dll cannot be loaded\n");
@@ -53,7 +53,7 @@ const CRuntimeFunctions& CRuntime() {
         f.name = RuntimeName();
         return f;
     }();
-    return functions;
+    return kFunctions;
 }
 
 const char* TargetName() {
@@ -63,12 +63,12 @@ const char* TargetName() {
 #else
 
 const CRuntimeFunctions& CRuntime() {
-    static const CRuntimeFunctions functions = [] {
+    static const CRuntimeFunctions kFunctions = [] {
         static char name[32];
         std::snprintf(name, sizeof name, "glibc %s", gnu_get_libc_version());
         return CRuntimeFunctions{std::snprintf, std::strtod, std::strtol, std::sscanf, name};
     }();
-    return functions;
+    return kFunctions;
 }
 
 const char* TargetName() {

@@ -17,7 +17,7 @@ namespace {
 
 char out[512];
 // Taken once, so that a call costs what a host's call through its import pointer costs.
-const auto crtSnprintf = bench::CRuntime().snprintf;
+const auto kCrtSnprintf = bench::CRuntime().snprintf;
 
 template <typename T, typename Format>
 void Run(bench::Loop& loop, const std::vector<T>& in, Format format) {
@@ -52,7 +52,7 @@ void Run(bench::Loop& loop, const std::vector<T>& in, Format format) {
 // One value per call: the printf-style format and the equivalent {fmt} format.
 #define FORMAT_WORKLOAD(name, values, printfFormat, fmtFormat)                                     \
     WORKLOAD(name, values, lsprintf(out, printfFormat, v),                                         \
-             crtSnprintf(out, sizeof out, printfFormat, v),                                        \
+             kCrtSnprintf(out, sizeof out, printfFormat, v),                                       \
              stbsp_snprintf(out, sizeof out, printfFormat, v),                                     \
              fmt::format_to_n(out, sizeof out - 1, fmtFormat, v))
 
@@ -104,33 +104,33 @@ struct Composed {
 };
 
 const std::vector<Composed>& ComposedTexts() {
-    static const std::vector<Composed> values = [] {
+    static const std::vector<Composed> kValues = [] {
         static const char* names[] = {"Warning", "Calibration", "SelfTest", "Range", "E"};
         std::vector<Composed> v;
         for (size_t i = 0; i < bench::kCount; ++i)
             v.push_back({names[i % 5], static_cast<int32_t>(bench::Integers()[i] & 0x3FF)});
         return v;
     }();
-    return values;
+    return kValues;
 }
 
 #define COMPOSE_WORKLOAD(name, ...) WORKLOAD(name, ComposedTexts(), __VA_ARGS__)
 
-COMPOSE_WORKLOAD(str_s, lsprintf(out, "%s", v.name), crtSnprintf(out, sizeof out, "%s", v.name),
+COMPOSE_WORKLOAD(str_s, lsprintf(out, "%s", v.name), kCrtSnprintf(out, sizeof out, "%s", v.name),
                  stbsp_snprintf(out, sizeof out, "%s", v.name),
                  fmt::format_to_n(out, sizeof out - 1, "{}", v.name))
 COMPOSE_WORKLOAD(str_irange, lsprintf(out, "IRange%d", v.index),
-                 crtSnprintf(out, sizeof out, "IRange%d", v.index),
+                 kCrtSnprintf(out, sizeof out, "IRange%d", v.index),
                  stbsp_snprintf(out, sizeof out, "IRange%d", v.index),
                  fmt::format_to_n(out, sizeof out - 1, "IRange{}", v.index))
 COMPOSE_WORKLOAD(str_line_key, lsprintf(out, "%sString%d", v.name, v.index),
-                 crtSnprintf(out, sizeof out, "%sString%d", v.name, v.index),
+                 kCrtSnprintf(out, sizeof out, "%sString%d", v.name, v.index),
                  stbsp_snprintf(out, sizeof out, "%sString%d", v.name, v.index),
                  fmt::format_to_n(out, sizeof out - 1, "{}String{}", v.name, v.index))
 COMPOSE_WORKLOAD(mixed_line,
                  lsprintf(out, "%-12s|%6d|%08x|%.3f", v.name, v.index, v.index, v.index * 0.125),
-                 crtSnprintf(out, sizeof out, "%-12s|%6d|%08x|%.3f", v.name, v.index, v.index,
-                             v.index * 0.125),
+                 kCrtSnprintf(out, sizeof out, "%-12s|%6d|%08x|%.3f", v.name, v.index, v.index,
+                              v.index * 0.125),
                  stbsp_snprintf(out, sizeof out, "%-12s|%6d|%08x|%.3f", v.name, v.index, v.index,
                                 v.index * 0.125),
                  fmt::format_to_n(out, sizeof out - 1, "{:<12}|{:6}|{:08x}|{:.3f}", v.name, v.index,

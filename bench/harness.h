@@ -46,11 +46,12 @@ public:
     };
 
     explicit Loop(uint64_t iterations) : iterations_(iterations) {}
-    Iterator begin() {
+    // begin() and end(), as range-for calls them.
+    Iterator begin() { // NOLINT(readability-identifier-naming)
         start_ = Clock::now();
         return {this, iterations_};
     }
-    Iterator end() { return {this, 0}; }
+    Iterator end() { return {this, 0}; } // NOLINT(readability-identifier-naming)
 
     uint64_t Iterations() const { return iterations_; }
     // Nanoseconds from the start of the loop to its end.
@@ -74,8 +75,8 @@ int Main(int argc, char** argv);
 
 } // namespace bench
 
-#define BENCH_JOIN_(a, b) a##b
-#define BENCH_JOIN(a, b) BENCH_JOIN_(a, b)
+#define BENCH_PASTE(a, b) a##b
+#define BENCH_JOIN(a, b) BENCH_PASTE(a, b)
 // Registers a case at start-up: BENCH_CASE("int_d/orvane", [](bench::Loop& loop) { ... });
 #define BENCH_CASE(name, ...)                                                                      \
     [[maybe_unused]] static const bool BENCH_JOIN(benchCase, __COUNTER__) =                        \

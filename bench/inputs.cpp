@@ -51,7 +51,7 @@ double TimesTenToThe(double x, int k) {
 } // namespace
 
 const std::vector<int32_t>& Integers() {
-    static const std::vector<int32_t> values = [] {
+    static const std::vector<int32_t> kValues = [] {
         std::vector<int32_t> v;
         std::mt19937_64 rng = Engine(1);
         for (size_t i = 0; i < kCount; ++i) {
@@ -63,11 +63,11 @@ const std::vector<int32_t>& Integers() {
         }
         return v;
     }();
-    return values;
+    return kValues;
 }
 
 const std::vector<double>& Doubles() {
-    static const std::vector<double> values = [] {
+    static const std::vector<double> kValues = [] {
         std::vector<double> v;
         std::mt19937_64 rng = Engine(2);
         for (size_t i = 0; i < kCount; ++i) {
@@ -78,11 +78,11 @@ const std::vector<double>& Doubles() {
         }
         return v;
     }();
-    return values;
+    return kValues;
 }
 
 const std::vector<std::string>& NumberTexts() {
-    static const std::vector<std::string> values = [] {
+    static const std::vector<std::string> kValues = [] {
         std::vector<std::string> v;
         std::mt19937_64 rng = Engine(3);
         char text[64];
@@ -109,21 +109,21 @@ const std::vector<std::string>& NumberTexts() {
         }
         return v;
     }();
-    return values;
+    return kValues;
 }
 
 const std::vector<std::string>& IntegerTexts() {
-    static const std::vector<std::string> values = [] {
+    static const std::vector<std::string> kValues = [] {
         std::vector<std::string> v;
         for (int32_t x : Integers())
             v.push_back(std::to_string(x));
         return v;
     }();
-    return values;
+    return kValues;
 }
 
 const std::vector<std::string>& ScanLines() {
-    static const std::vector<std::string> values = [] {
+    static const std::vector<std::string> kValues = [] {
         static const char* words[] = {"IRange0", "MaxCurrent", "DeviceName", "ok", "Vsense"};
         std::vector<std::string> v;
         std::mt19937_64 rng = Engine(4);
@@ -135,7 +135,7 @@ const std::vector<std::string>& ScanLines() {
         }
         return v;
     }();
-    return values;
+    return kValues;
 }
 
 uint64_t InputsDigest() {

@@ -13,8 +13,8 @@
 
 namespace {
 
-const auto crtStrtod = bench::CRuntime().strtod;
-const auto crtStrtol = bench::CRuntime().strtol;
+const auto kCrtStrtod = bench::CRuntime().strtod;
+const auto kCrtStrtol = bench::CRuntime().strtol;
 
 template <typename Parse>
 void Run(bench::Loop& loop, const std::vector<std::string>& in, Parse parse) {
@@ -32,7 +32,7 @@ BENCH_CASE("latof/orvane", [](bench::Loop& loop) {
     Run(loop, bench::NumberTexts(), [](const char* t) { return latof(t, 1); });
 });
 BENCH_CASE("latof/strtod", [](bench::Loop& loop) {
-    Run(loop, bench::NumberTexts(), [](const char* t) { return crtStrtod(t, nullptr); });
+    Run(loop, bench::NumberTexts(), [](const char* t) { return kCrtStrtod(t, nullptr); });
 });
 BENCH_CASE("latof/fast_float", [](bench::Loop& loop) {
     Run(loop, bench::NumberTexts(), [](const char* t) {
@@ -53,7 +53,7 @@ BENCH_CASE("latol/orvane", [](bench::Loop& loop) {
     Run(loop, bench::IntegerTexts(), [](const char* t) { return latol(t); });
 });
 BENCH_CASE("latol/strtol", [](bench::Loop& loop) {
-    Run(loop, bench::IntegerTexts(), [](const char* t) { return crtStrtol(t, nullptr, 10); });
+    Run(loop, bench::IntegerTexts(), [](const char* t) { return kCrtStrtol(t, nullptr, 10); });
 });
 BENCH_CASE("latol/from_chars", [](bench::Loop& loop) {
     Run(loop, bench::IntegerTexts(), [](const char* t) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-const auto crtSscanf = bench::CRuntime().sscanf;
+const auto kCrtSscanf = bench::CRuntime().sscanf;
 
 template <typename Scan>
 void Run(bench::Loop& loop, const std::vector<std::string>& in, Scan scan) {
@@ -31,8 +31,8 @@ void Run(bench::Loop& loop, const std::vector<std::string>& in, Scan scan) {
 // One integer at the front of 64 KiB of text: the cost must stay that of the few characters
 // read.
 const std::vector<std::string>& LongLines() {
-    static const std::vector<std::string> v(bench::kCount, "42 " + std::string(65536, 'x'));
-    return v;
+    static const std::vector<std::string> kV(bench::kCount, "42 " + std::string(65536, 'x'));
+    return kV;
 }
 
 BENCH_CASE("scan_d_f_s/orvane", [](bench::Loop& loop) {
@@ -42,7 +42,7 @@ BENCH_CASE("scan_d_f_s/orvane", [](bench::Loop& loop) {
 });
 BENCH_CASE("scan_d_f_s/sscanf", [](bench::Loop& loop) {
     Run(loop, bench::ScanLines(), [](const char* t, int32_t* a, float* b, char* c) {
-        return crtSscanf(t, "%d %f %63s", a, b, c);
+        return kCrtSscanf(t, "%d %f %63s", a, b, c);
     });
 });
 BENCH_CASE("scan_long_input/orvane", [](bench::Loop& loop) {
@@ -51,7 +51,7 @@ BENCH_CASE("scan_long_input/orvane", [](bench::Loop& loop) {
 });
 BENCH_CASE("scan_long_input/sscanf", [](bench::Loop& loop) {
     Run(loop, LongLines(),
-        [](const char* t, int32_t* a, float*, char*) { return crtSscanf(t, "%d", a); });
+        [](const char* t, int32_t* a, float*, char*) { return kCrtSscanf(t, "%d", a); });
 });
 
 } // namespace

@@ -18,9 +18,12 @@
 #include <shlobj.h>
 
 // The host's profile directory text, exported as data by the host executable.
+// NOLINTNEXTLINE(readability-identifier-naming): the name hosts export.
 extern "C" __declspec(dllimport) char GszDefProfileDir[];
 
 #else
+
+// NOLINTBEGIN(readability-identifier-naming): the platform's own names, types and fields.
 
 typedef uint32_t DWORD;
 typedef int32_t BOOL;
@@ -145,10 +148,10 @@ LPSTR lstrcpynA(LPSTR dest, LPCSTR src, int capacity);
 // cannot exist on the platform). Names come sorted by their bytes with a-z folded to upper
 // case (names that differ only in case by their own bytes), "." and ".." first. The folder is
 // found as the profile functions find a file's folder, a link on the way followed only under
-// their rule (error 5 otherwise), and read once, at FindFirstFileA. Only cFileName and dwFileAttributes of the record are filled.
-// Errors: 3 for a folder that does not exist, 267 for one that is a file, 206 for a pattern
-// beyond 259 characters, 8 when memory runs out, 2 when nothing matches, 18 after the last
-// match.
+// their rule (error 5 otherwise), and read once, at FindFirstFileA. Only cFileName and
+// dwFileAttributes of the record are filled. Errors: 3 for a folder that does not exist, 267 for
+// one that is a file, 206 for a pattern beyond 259 characters, 8 when memory runs out, 2 when
+// nothing matches, 18 after the last match.
 HANDLE FindFirstFileA(LPCSTR searchText, WIN32_FIND_DATAA* record);
 BOOL FindNextFileA(HANDLE search, WIN32_FIND_DATAA* record);
 BOOL FindClose(HANDLE search);
@@ -163,6 +166,8 @@ HRESULT SHGetFolderPathA(HWND window, int folder, HANDLE token, DWORD flags, LPS
 // The host's profile directory text: an undefined data symbol of the shared library that the
 // host executable exports.
 extern "C" char GszDefProfileDir[];
+
+// NOLINTEND(readability-identifier-naming)
 
 #endif
 

@@ -38,8 +38,8 @@ QueryAnswers QueryEverything(const std::string& path) {
 // The files of the tests, beside a well-formed one.
 struct FileSet {
     TempDir dir;
-    std::string missing = dir.file("missing.ini");
-    std::string folder = dir.file("folder.ini");
+    std::string missing = dir.File("missing.ini");
+    std::string folder = dir.File("folder.ini");
     std::string garbage;
     std::string huge;
     std::string counts;
@@ -55,7 +55,7 @@ struct FileSet {
             x = x * 1103515245u + 12345u;
             bytes += static_cast<char>(x >> 23);
         }
-        garbage = dir.write("garbage.ini", bytes);
+        garbage = dir.Write("garbage.ini", bytes);
 
         // Other lines before the section and values of 100000 characters, within the bound of
         // a device file.
@@ -66,7 +66,7 @@ struct FileSet {
                "\r\nMaxCurrent=" + std::string(100000, '7') +
                "\r\n[DeviceStrings]\r\nMStringCount=2\r\nMString1=" + std::string(100000, 'L') +
                "\r\n";
-        huge = dir.write("huge.ini", big);
+        huge = dir.Write("huge.ini", big);
         EXPECT_LE(big.size(), ORVANE_DEVICE_FILE_MAX_BYTES);
 
         // Counts no file should hold; the lines of "Max" are 300 characters each, those of
@@ -77,10 +77,10 @@ struct FileSet {
             const std::string line = std::string(300, static_cast<char>('a' + i % 26)) + "\r\n";
             c += "MaxString" + std::to_string(i) + "=" + line;
         }
-        counts = dir.write("counts.ini", c);
+        counts = dir.Write("counts.ini", c);
 
         const std::string longest(ORVANE_MESSAGE_NAME_MAX, 'n');
-        names = dir.write("names.ini", "[DeviceStrings]\r\n" + longest + "StringCount=1\r\n" +
+        names = dir.Write("names.ini", "[DeviceStrings]\r\n" + longest + "StringCount=1\r\n" +
                                            longest + "String0=fits\r\n" + longest +
                                            "xStringCount=1\r\n" + longest + "xString0=long\r\n");
     }
@@ -98,18 +98,18 @@ void ExpectJoinedLines(const std::string& text, int lines, size_t length) {
 // The files of the tests, built once for the test program.
 class BadInput : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { files_ = new FileSet; }
+    static void SetUpTestSuite() { files = new FileSet; }
     static void TearDownTestSuite() {
-        delete files_;
-        files_ = nullptr;
+        delete files;
+        files = nullptr;
     }
-    static const FileSet& Files() { return *files_; }
+    static const FileSet& Files() { return *files; }
 
 private:
-    static FileSet* files_;
+    static FileSet* files;
 };
 
-FileSet* BadInput::files_ = nullptr;
+FileSet* BadInput::files = nullptr;
 
 // The device-information queries on files that are not device-information files.
 
@@ -206,19 +206,19 @@ TEST_F(BadInput, WriteToAFolderOrIntoAMissingFolderCreatesNothing) {
 
 // A line break in a section, key or value: refused, the file untouched.
 TEST_F(BadInput, LineBreakInSectionKeyOrValueIsRefused) {
-    const std::string before = TempDir::read(Files().names);
+    const std::string before = TempDir::Read(Files().names);
     EXPECT_EQ(OrvaneSetValue(Files().names.c_str(), "DeviceStrings", "K", "a\r\n[X]\r\nB=b"),
               ORVANE_INVALID_ARGUMENT);
     EXPECT_EQ(OrvaneSetValue(Files().names.c_str(), "S\n", "K", "v"), ORVANE_INVALID_ARGUMENT);
     EXPECT_EQ(OrvaneSetValue(Files().names.c_str(), "S", "K\r", "v"), ORVANE_INVALID_ARGUMENT);
-    EXPECT_EQ(TempDir::read(Files().names), before);
+    EXPECT_EQ(TempDir::Read(Files().names), before);
 }
 
 // The listing: capacity, stride and overlong texts.
 
 // A capacity of 0, -1 or -2147483648: count 0, the list untouched.
 TEST_F(BadInput, CapacityBelowOneListsNothing) {
-    const std::string folder = Files().dir.path().string() + kSeparator;
+    const std::string folder = Files().dir.Path().string() + kSeparator;
     for (int32_t capacity : {0, -1, INT32_MIN}) {
         Guarded block(4 * 261);
         char* start = block.Data();
@@ -231,7 +231,7 @@ TEST_F(BadInput, CapacityBelowOneListsNothing) {
 
 // A stride of 8, 0 or -261 for longer paths: nothing listed, the list untouched.
 TEST_F(BadInput, StrideTooSmallForThePathsListsNothing) {
-    const std::string folder = Files().dir.path().string() + kSeparator;
+    const std::string folder = Files().dir.Path().string() + kSeparator;
     for (int32_t stride : {8, 0, -261}) {
         Guarded block(4 * 261);
         char* start = block.Data() + 2 * 261; // room both ways for a stray stride
@@ -244,7 +244,7 @@ TEST_F(BadInput, StrideTooSmallForThePathsListsNothing) {
 
 // A folder or a pattern beyond 260 characters: count 0, the list untouched.
 TEST_F(BadInput, FolderOrPatternBeyond260CharactersListsNothing) {
-    const std::string folder = Files().dir.path().string() + kSeparator;
+    const std::string folder = Files().dir.Path().string() + kSeparator;
     std::string longFolder = folder;
     while (longFolder.size() <= 300)
         longFolder += std::string(".") + kSeparator;

@@ -25,7 +25,7 @@ std::string BitsText(double x) {
 TEST(ThreadedCalls, EveryThreadGetsTheSingleThreadedResults) {
     TempDir dir;
     const std::string path =
-        dir.write("concurrent.ini", "[DeviceInfo]\r\nDeviceName=Probe\r\nType=7\r\n"
+        dir.Write("concurrent.ini", "[DeviceInfo]\r\nDeviceName=Probe\r\nType=7\r\n"
                                     "MaxCurrent=2.5E-3\r\n[IRange2]\r\nRangeMaxFreq=1e5\r\n"
                                     "[DeviceStrings]\r\nHelloStringCount=2\r\n"
                                     "HelloString0=first\r\nHelloString1=second\r\n");

@@ -88,25 +88,25 @@ TEST(GenerateDigits, CountAndCap) {
 // The normalisation step by step: each test once, in this order, on the value the steps before
 // it left.
 double CascadeNormalise(double x, int32_t* pointPosition) {
-    const double* T = PowersOfTen.positive;
-    const double* R = PowersOfTen.reciprocal;
+    const double* t = PowersOfTen.positive;
+    const double* r = PowersOfTen.reciprocal;
     if (x == 0)
         return x;
     if (x >= 1) {
         for (int k = 8; k >= 1; --k) {
-            if (x >= T[k]) {
-                x = x * R[k];
+            if (x >= t[k]) {
+                x = x * r[k];
                 *pointPosition += 1 << k;
             }
         }
-        if (x >= T[0]) {
-            x = R[0] * x;
+        if (x >= t[0]) {
+            x = r[0] * x;
             *pointPosition += 1;
         }
     } else {
         for (int k = 8; k >= 0; --k) {
-            if (x <= R[k]) {
-                x = x * T[k];
+            if (x <= r[k]) {
+                x = x * t[k];
                 *pointPosition -= 1 << k;
             }
         }

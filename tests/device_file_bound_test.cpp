@@ -73,10 +73,10 @@ Answers AskEverything(const std::string& path) {
 
 TEST(DeviceFileBound, ALargerFileAnswersAsAMissingOne) {
     TempDir dir;
-    const Answers missing = AskEverything(dir.file("missing.ini"));
+    const Answers missing = AskEverything(dir.File("missing.ini"));
     for (const uint64_t size : {uint64_t{ORVANE_DEVICE_FILE_MAX_BYTES} + 1,
                                 (uint64_t{16} << 30) + (uint64_t{300} << 20)}) {
-        const std::string path = dir.file("big.ini");
+        const std::string path = dir.File("big.ini");
         WriteGrown(path, size);
         const Answers big = AskEverything(path);
         EXPECT_EQ(big.queries.name, missing.queries.name) << size;
@@ -95,7 +95,7 @@ TEST(DeviceFileBound, ALargerFileAnswersAsAMissingOne) {
 
 TEST(DeviceFileBound, AFileOfTheBoundsSizeIsADeviceFile) {
     TempDir dir;
-    const std::string path = dir.file("bound.ini");
+    const std::string path = dir.File("bound.ini");
     WriteGrown(path, ORVANE_DEVICE_FILE_MAX_BYTES);
     char name[128];
     OrvaneDeviceName(path.c_str(), name);
@@ -113,7 +113,7 @@ TEST(DeviceFileBound, AFileOfTheBoundsSizeIsADeviceFile) {
 TEST(DeviceFileBound, AWriteToALargerFileIsRefused) {
     TempDir dir;
     for (const uint64_t size : {uint64_t{ORVANE_DEVICE_FILE_MAX_BYTES} + 1, uint64_t{2} << 30}) {
-        const std::string path = dir.file("big.ini");
+        const std::string path = dir.File("big.ini");
         WriteGrown(path, size);
         EXPECT_EQ(OrvaneSetValue(path.c_str(), "DeviceInfo", "Type", "5"), ORVANE_FILE_TOO_LARGE)
             << size;

@@ -18,7 +18,7 @@ namespace {
 
 TEST(DeviceInfo, AbsentFileGivesEveryDefault) {
     TempDir dir;
-    for (const std::string& path : {dir.file("none.ini"), dir.file("no/such/dir.ini")}) {
+    for (const std::string& path : {dir.File("none.ini"), dir.File("no/such/dir.ini")}) {
         const char* p = path.c_str();
         Guarded name(128);
         EXPECT_EQ(OrvaneDeviceName(p, name.Data()), ORVANE_OK);
@@ -54,7 +54,7 @@ TEST(DeviceInfo, AbsentFileGivesEveryDefault) {
 
 TEST(DeviceInfo, FixedQueries) {
     TempDir dir;
-    const std::string path = dir.write("dev.ini", "[DeviceInfo]\r\n"
+    const std::string path = dir.Write("dev.ini", "[DeviceInfo]\r\n"
                                                   "DeviceName=Sample Source 2400\r\n"
                                                   "Type=3\r\n"
                                                   "NumIRanges=2\r\n"
@@ -98,7 +98,7 @@ TEST(DeviceInfo, NumberConversion) {
     };
     TempDir dir;
     for (const Case& c : cases) {
-        const std::string path = dir.write(
+        const std::string path = dir.Write(
             "num.ini", "[DeviceInfo]\nMaxCurrent=" + c.text + "\nMaxVoltage=" + c.text +
                            "\n[IRange1]\nRangeMaxFreq=" + c.text + "\n[X]\nY=" + c.text + "\n");
         const char* p = path.c_str();
@@ -119,7 +119,7 @@ TEST(DeviceInfo, NumberConversion) {
 
 TEST(DeviceInfo, RangeSections) {
     TempDir dir;
-    const std::string path = dir.write("ranges.ini", "[DeviceInfo]\nNumIRanges=2\n"
+    const std::string path = dir.Write("ranges.ini", "[DeviceInfo]\nNumIRanges=2\n"
                                                      "[IRange0]\nRangeMaxFreq=1000\n"
                                                      "[IRange1]\nRangeMaxFreq=250.5\n"
                                                      "[IRange-1]\nRangeMaxFreq=5\n"
@@ -144,7 +144,7 @@ TEST(DeviceInfo, TextsAreCutToTheirCapacity) {
     TempDir dir;
     const std::string long200(200, 'n');
     const std::string long300(300, 'v');
-    const std::string path = dir.write("cut.ini", "[DeviceInfo]\nDeviceName=" + long200 +
+    const std::string path = dir.Write("cut.ini", "[DeviceInfo]\nDeviceName=" + long200 +
                                                       "\n[DeviceStrings]\nXStringCount=1\n"
                                                       "XString0=" +
                                                       long300 + "\n[S]\nK=" + long300 + "\n");
@@ -172,7 +172,7 @@ TEST(DeviceInfo, TextsAreCutToTheirCapacity) {
 
 TEST(DeviceInfo, GenericQueriesUseTheCallersDefault) {
     TempDir dir;
-    const std::string path = dir.write("g.ini", "[S]\nK=present\nN=2.5\n");
+    const std::string path = dir.Write("g.ini", "[S]\nK=present\nN=2.5\n");
     const char* p = path.c_str();
     Guarded value(256);
     OrvaneValue(p, "S", "Absent", "fallback text", value.Data());
@@ -222,7 +222,7 @@ TEST(DeviceInfo, MessageJoining) {
     };
     TempDir dir;
     for (const Case& c : cases) {
-        const std::string path = dir.write("msg.ini", "[DeviceStrings]\n" + c.strings);
+        const std::string path = dir.Write("msg.ini", "[DeviceStrings]\n" + c.strings);
         // A buffer that held something before: the result replaces it.
         Guarded text(4 * 256, '#');
         EXPECT_EQ(OrvaneMessage(path.c_str(), "X", text.Data()), ORVANE_OK);
@@ -240,7 +240,7 @@ TEST(DeviceInfo, MessageNameLongerThanTheKeyBufferGivesTheEmptyText) {
     const std::string longest(ORVANE_MESSAGE_NAME_MAX, 'm');
     const std::string tooLong(ORVANE_MESSAGE_NAME_MAX + 1, 'm');
     const std::string path =
-        dir.write("names.ini", "[DeviceStrings]\n" + longest + "StringCount=1\n" + longest +
+        dir.Write("names.ini", "[DeviceStrings]\n" + longest + "StringCount=1\n" + longest +
                                    "String0=fits\n" + tooLong + "StringCount=1\n" + tooLong +
                                    "String0=too long\n");
     Guarded text(256, 'x');
@@ -260,7 +260,7 @@ TEST(DeviceInfo, MessageCountIsBounded) {
     const int last = ORVANE_MESSAGE_MAX_LINES - 1;
     for (const char* count : {"2000000000", "4294967295", "1001"}) {
         const std::string path =
-            dir.write("big.ini", std::string("[DeviceStrings]\nBigStringCount=") + count +
+            dir.Write("big.ini", std::string("[DeviceStrings]\nBigStringCount=") + count +
                                      "\nBigString0=first\nBigString" + std::to_string(last) +
                                      "=last\nBigString" + std::to_string(last + 1) + "=beyond\n");
         Guarded text(ORVANE_MESSAGE_MAX_LINES * 256);
@@ -285,7 +285,7 @@ TEST(DeviceInfo, ValueListsNamesForANullKeyOrSection) {
         file += "[IRange" + std::to_string(i) + "]\r\nRangeMaxFreq=1\r\n";
         ranges += "IRange" + std::to_string(i) + std::string(1, '\0');
     }
-    const std::string path = dir.write("list.ini", file);
+    const std::string path = dir.Write("list.ini", file);
     Guarded keys(256);
     EXPECT_EQ(OrvaneValue(path.c_str(), "DeviceInfo", nullptr, "d", keys.Data()), ORVANE_OK);
     EXPECT_EQ(std::string(keys.Data(), 17), std::string("DeviceName\0Type\0\0", 17));
@@ -299,7 +299,7 @@ TEST(DeviceInfo, ValueListsNamesForANullKeyOrSection) {
 
 TEST(DeviceInfo, SetValueWrites) {
     TempDir dir;
-    const std::string path = dir.write("set.ini", "[DeviceInfo]\r\nDeviceName=Old\r\n");
+    const std::string path = dir.Write("set.ini", "[DeviceInfo]\r\nDeviceName=Old\r\n");
     EXPECT_EQ(OrvaneSetValue(path.c_str(), "DeviceInfo", "DeviceName", "New name"), ORVANE_OK);
     Guarded name(128);
     OrvaneDeviceName(path.c_str(), name.Data());
@@ -328,10 +328,10 @@ void MakeReadOnly(const std::string& path, bool readOnly) {
 TEST(DeviceInfo, SetValueReportsWhyAWriteFailed) {
     TempDir dir;
     const std::string original = "[DeviceInfo]\r\nDeviceID=12\r\n";
-    const std::string path = dir.write("set.ini", original);
-    std::filesystem::create_directory(dir.path() / "folder.ini");
-    const std::string folder = dir.file("folder.ini");
-    const std::string missing = dir.file("no/such/dir.ini");
+    const std::string path = dir.Write("set.ini", original);
+    std::filesystem::create_directory(dir.Path() / "folder.ini");
+    const std::string folder = dir.File("folder.ini");
+    const std::string missing = dir.File("no/such/dir.ini");
     struct Case {
         const char* what;
         const char* path;
@@ -359,10 +359,10 @@ TEST(DeviceInfo, SetValueReportsWhyAWriteFailed) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(OrvaneSetValue(c.path, c.section, c.key, c.value), c.status) << c.what;
-        EXPECT_EQ(TempDir::read(path), original) << c.what;
+        EXPECT_EQ(TempDir::Read(path), original) << c.what;
     }
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "no"));
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "folder.ini"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "no"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "folder.ini"));
     float current = 0;
     OrvaneMaxCurrent(path.c_str(), &current);
     EXPECT_EQ(current, 0.0f) << "an injected line was read";
@@ -370,7 +370,7 @@ TEST(DeviceInfo, SetValueReportsWhyAWriteFailed) {
     MakeReadOnly(path, true);
     EXPECT_EQ(OrvaneSetValue(path.c_str(), "DeviceInfo", "DeviceID", "13"), ORVANE_ACCESS_DENIED);
     MakeReadOnly(path, false);
-    EXPECT_EQ(TempDir::read(path), original);
+    EXPECT_EQ(TempDir::Read(path), original);
 }
 
 } // namespace

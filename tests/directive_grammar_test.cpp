@@ -24,10 +24,10 @@ TEST(DirectiveGrammar, OutputConversionsAreThoseTheEngineAccepts) {
         char out[64];
         int32_t result;
         switch (FormatArgumentOf(static_cast<char>(c))) {
-        case FormatArgument::Double:
+        case FormatArgument::kDouble:
             result = lsprintf(out, format, 1.5);
             break;
-        case FormatArgument::Text:
+        case FormatArgument::kText:
             result = lsprintf(out, format, "text");
             break;
         default: // an integer also serves the directives that take none
@@ -35,7 +35,7 @@ TEST(DirectiveGrammar, OutputConversionsAreThoseTheEngineAccepts) {
             break;
         }
         EXPECT_EQ(result == -1,
-                  FormatArgumentOf(static_cast<char>(c)) == FormatArgument::NotAConversion);
+                  FormatArgumentOf(static_cast<char>(c)) == FormatArgument::kNotAConversion);
     }
 }
 
@@ -49,7 +49,7 @@ TEST(DirectiveGrammar, InputConversionsAreThoseTheEngineStores) {
             format += "7]";
         SCOPED_TRACE(c);
         const ScanField field = ScanFieldOf(static_cast<char>(c));
-        const bool stores = field != ScanField::NotAConversion && field != ScanField::Percent;
+        const bool stores = field != ScanField::kNotAConversion && field != ScanField::kPercent;
         EXPECT_EQ(lsscanf("7 ", format.c_str(), destination.data()), stores ? 1 : 0);
     }
 }

@@ -24,14 +24,14 @@
 namespace {
 
 // Set by a test just before a call: the next scratch-list-sized array allocation fails.
-bool fail_scratch_list = false;
+bool failScratchList = false;
 
 } // namespace
 
 // The test host's allocator fails the lookup's scratch list on request.
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    if (fail_scratch_list && size == ORVANE_LOOKUP_ENTRIES * ORVANE_PATH_CAPACITY) {
-        fail_scratch_list = false;
+    if (failScratchList && size == ORVANE_LOOKUP_ENTRIES * ORVANE_PATH_CAPACITY) {
+        failScratchList = false;
         return nullptr;
     }
     try {
@@ -52,16 +52,16 @@ public:
         : bytes_(static_cast<size_t>(entries) * static_cast<size_t>(stride), kUntouched),
           stride_(stride), start_(bytes_.data()) {}
 
-    char** list() { return &start_; }
-    int stride() const { return stride_; }
-    char* start() const { return start_; }
+    char** List() { return &start_; }
+    int Stride() const { return stride_; }
+    char* Start() const { return start_; }
 
-    std::string entry(int i) const {
+    std::string Entry(int i) const {
         const char* p = &bytes_[Offset(i)];
         return std::string(p, std::find(p, p + stride_, '\0'));
     }
     // Entry i holds a terminated path and nothing after its terminator was written.
-    bool only_path_written(int i) const {
+    bool OnlyPathWritten(int i) const {
         const size_t begin = Offset(i);
         const size_t end = Offset(i + 1);
         size_t p = begin;
@@ -74,13 +74,13 @@ public:
                 return false;
         return true;
     }
-    bool untouched(int i) const {
+    bool Untouched(int i) const {
         for (size_t k = Offset(i); k < Offset(i + 1); ++k)
             if (bytes_[k] != kUntouched)
                 return false;
         return true;
     }
-    bool all_untouched() const {
+    bool AllUntouched() const {
         for (char c : bytes_)
             if (c != kUntouched)
                 return false;
@@ -97,20 +97,20 @@ private:
 };
 
 // A folder as callers write it: ending with a backslash.
-std::string folder_of(const TempDir& dir) {
-    return dir.path().string() + "\\";
+std::string FolderOf(const TempDir& dir) {
+    return dir.Path().string() + "\\";
 }
 
-TempDir& five_files(TempDir& dir) {
+TempDir& FiveFiles(TempDir& dir) {
     for (const char* name : {"e.ini", "c.ini", "a.ini", "d.ini", "b.ini"})
-        dir.write(name, "[DeviceInfo]\n");
+        dir.Write(name, "[DeviceInfo]\n");
     return dir;
 }
 
 TEST(ReadOrvaneDirectory, CapacityBoundsTheEntriesAndNothingElseIsWritten) {
     TempDir dir;
-    five_files(dir);
-    const std::string folder = folder_of(dir);
+    FiveFiles(dir);
+    const std::string folder = FolderOf(dir);
     const char* names[] = {"a.ini", "b.ini", "c.ini", "d.ini", "e.ini"};
     struct Case {
         int32_t capacity;
@@ -120,92 +120,92 @@ TEST(ReadOrvaneDirectory, CapacityBoundsTheEntriesAndNothingElseIsWritten) {
         ListBlock block(10, 300);
         int32_t count = c.capacity;
         EXPECT_EQ(
-            ReadOrvaneDirectory(folder.c_str(), "*.ini", block.list(), block.stride(), &count),
+            ReadOrvaneDirectory(folder.c_str(), "*.ini", block.List(), block.Stride(), &count),
             ORVANE_OK);
         EXPECT_EQ(count, c.filled) << "capacity " << c.capacity;
         for (int i = 0; i < c.filled; ++i) {
-            EXPECT_EQ(block.entry(i), folder + names[i]) << "capacity " << c.capacity;
-            EXPECT_TRUE(block.only_path_written(i)) << "entry " << i;
+            EXPECT_EQ(block.Entry(i), folder + names[i]) << "capacity " << c.capacity;
+            EXPECT_TRUE(block.OnlyPathWritten(i)) << "entry " << i;
         }
         for (int i = c.filled; i < 10; ++i)
-            EXPECT_TRUE(block.untouched(i)) << "capacity " << c.capacity << ", entry " << i;
+            EXPECT_TRUE(block.Untouched(i)) << "capacity " << c.capacity << ", entry " << i;
     }
 }
 
 TEST(ReadOrvaneDirectory, TheCallersVariableIsReadNotChanged) {
     TempDir dir;
-    five_files(dir);
+    FiveFiles(dir);
     ListBlock block(5, 261);
-    char* const start = block.start();
+    char* const start = block.Start();
     int32_t count = 5;
-    ReadOrvaneDirectory(folder_of(dir).c_str(), "*", block.list(), block.stride(), &count);
-    EXPECT_EQ(*block.list(), start);
+    ReadOrvaneDirectory(FolderOf(dir).c_str(), "*", block.List(), block.Stride(), &count);
+    EXPECT_EQ(*block.List(), start);
     EXPECT_EQ(count, 5); // ".", ".." and the first three files
-    EXPECT_EQ(block.entry(2), folder_of(dir) + "a.ini");
+    EXPECT_EQ(block.Entry(2), FolderOf(dir) + "a.ini");
 }
 
 TEST(ReadOrvaneDirectory, FolderIsUsedVerbatim) {
     TempDir dir;
-    dir.write("data1.ini", "");
-    dir.write("data2.ini", "");
-    dir.write("data3.txt", "");
-    dir.write("other.ini", "");
+    dir.Write("data1.ini", "");
+    dir.Write("data2.ini", "");
+    dir.Write("data3.txt", "");
+    dir.Write("other.ini", "");
     // No trailing backslash: the search text is "...\data*.ini", and folder and name run
     // together in the listed paths.
-    const std::string folder = dir.path().string() + "\\data";
+    const std::string folder = dir.Path().string() + "\\data";
     ListBlock block(4, 261);
     int32_t count = 4;
-    EXPECT_EQ(ReadOrvaneDirectory(folder.c_str(), "*.ini", block.list(), block.stride(), &count),
+    EXPECT_EQ(ReadOrvaneDirectory(folder.c_str(), "*.ini", block.List(), block.Stride(), &count),
               ORVANE_OK);
     ASSERT_EQ(count, 2);
-    EXPECT_EQ(block.entry(0), folder + "data1.ini");
-    EXPECT_EQ(block.entry(1), folder + "data2.ini");
+    EXPECT_EQ(block.Entry(0), folder + "data1.ini");
+    EXPECT_EQ(block.Entry(1), folder + "data2.ini");
 }
 
 TEST(ReadOrvaneDirectory, NothingToListGivesCountZero) {
     TempDir dir;
-    dir.write("a.ini", "");
+    dir.Write("a.ini", "");
     struct Case {
         std::string folder;
         const char* pattern;
     };
     const Case cases[] = {
-        {folder_of(dir) + "missing\\", "*"},
-        {folder_of(dir), "*.txt"},
-        {folder_of(dir) + "a.ini\\", "*"},
+        {FolderOf(dir) + "missing\\", "*"},
+        {FolderOf(dir), "*.txt"},
+        {FolderOf(dir) + "a.ini\\", "*"},
     };
     for (const Case& c : cases) {
         ListBlock block(3, 261);
         int32_t count = 3;
         EXPECT_EQ(
-            ReadOrvaneDirectory(c.folder.c_str(), c.pattern, block.list(), block.stride(), &count),
+            ReadOrvaneDirectory(c.folder.c_str(), c.pattern, block.List(), block.Stride(), &count),
             ORVANE_OK);
         EXPECT_EQ(count, 0) << c.folder << c.pattern;
-        EXPECT_TRUE(block.all_untouched()) << c.folder << c.pattern;
+        EXPECT_TRUE(block.AllUntouched()) << c.folder << c.pattern;
     }
 }
 
 TEST(ReadOrvaneDirectory, CapacityBelowOneListsNothing) {
     TempDir dir;
-    five_files(dir);
+    FiveFiles(dir);
     for (const int32_t capacity : {0, -1, INT32_MIN}) {
         ListBlock block(2, 261);
         int32_t count = capacity;
-        EXPECT_EQ(ReadOrvaneDirectory(folder_of(dir).c_str(), "*.ini", block.list(), block.stride(),
+        EXPECT_EQ(ReadOrvaneDirectory(FolderOf(dir).c_str(), "*.ini", block.List(), block.Stride(),
                                       &count),
                   ORVANE_OK);
         EXPECT_EQ(count, 0) << capacity;
-        EXPECT_TRUE(block.all_untouched()) << capacity;
+        EXPECT_TRUE(block.AllUntouched()) << capacity;
     }
 }
 
 // A path that does not fit its entry takes none: cut, it would name another file.
 TEST(ReadOrvaneDirectory, PathsBeyondTheStrideAreSkipped) {
     TempDir dir;
-    dir.write("a.ini", "");
-    dir.write("bbbbbbbbbb.ini", "");
-    dir.write("c.ini", "");
-    const std::string folder = folder_of(dir);
+    dir.Write("a.ini", "");
+    dir.Write("bbbbbbbbbb.ini", "");
+    dir.Write("c.ini", "");
+    const std::string folder = FolderOf(dir);
     const int exact = static_cast<int>(folder.size() + std::strlen("a.ini") + 1);
     struct Case {
         int32_t stride;
@@ -222,16 +222,16 @@ TEST(ReadOrvaneDirectory, PathsBeyondTheStrideAreSkipped) {
         const int stride = c.stride > 0 ? c.stride : exact;
         ListBlock block(4, stride);
         int32_t count = 4;
-        EXPECT_EQ(ReadOrvaneDirectory(folder.c_str(), "*.ini", block.list(), c.stride, &count),
+        EXPECT_EQ(ReadOrvaneDirectory(folder.c_str(), "*.ini", block.List(), c.stride, &count),
                   ORVANE_OK);
         ASSERT_EQ(count, static_cast<int32_t>(c.listed.size())) << "stride " << c.stride;
         for (int i = 0; i < count; ++i) {
-            EXPECT_EQ(block.entry(i), folder + c.listed[static_cast<size_t>(i)])
+            EXPECT_EQ(block.Entry(i), folder + c.listed[static_cast<size_t>(i)])
                 << "stride " << c.stride;
-            EXPECT_TRUE(block.only_path_written(i)) << "stride " << c.stride;
+            EXPECT_TRUE(block.OnlyPathWritten(i)) << "stride " << c.stride;
         }
         for (int i = count; i < 4; ++i)
-            EXPECT_TRUE(block.untouched(i)) << "stride " << c.stride << ", entry " << i;
+            EXPECT_TRUE(block.Untouched(i)) << "stride " << c.stride << ", entry " << i;
     }
 }
 
@@ -239,35 +239,35 @@ TEST(ReadOrvaneDirectory, PathsBeyondTheStrideAreSkipped) {
 // still find the folder's files.
 TEST(ReadOrvaneDirectory, OverlongSearchTextsListNothing) {
     TempDir dir;
-    dir.write("a.ini", "");
-    const std::string folder = folder_of(dir);
-    std::string long_folder = folder;
-    while (long_folder.size() <= 260)
-        long_folder += ".\\";
+    dir.Write("a.ini", "");
+    const std::string folder = FolderOf(dir);
+    std::string longFolder = folder;
+    while (longFolder.size() <= 260)
+        longFolder += ".\\";
     struct Case {
         std::string folder;
         std::string pattern;
     };
     const Case cases[] = {
-        {long_folder, "*"},
+        {longFolder, "*"},
         {folder, std::string(300, '*')},
         {folder, std::string(260 - folder.size(), '*') + "x"},
     };
     for (const Case& c : cases) {
         ListBlock block(3, 600);
         int32_t count = 3;
-        EXPECT_EQ(ReadOrvaneDirectory(c.folder.c_str(), c.pattern.c_str(), block.list(),
-                                      block.stride(), &count),
+        EXPECT_EQ(ReadOrvaneDirectory(c.folder.c_str(), c.pattern.c_str(), block.List(),
+                                      block.Stride(), &count),
                   ORVANE_OK);
         EXPECT_EQ(count, 0) << c.folder.size() << " + " << c.pattern.size();
-        EXPECT_TRUE(block.all_untouched());
+        EXPECT_TRUE(block.AllUntouched());
     }
     // Exactly 260 characters still search.
     ListBlock block(3, 600);
     int32_t count = 3;
     const std::string pattern = std::string(260 - folder.size(), '*');
     EXPECT_EQ(
-        ReadOrvaneDirectory(folder.c_str(), pattern.c_str(), block.list(), block.stride(), &count),
+        ReadOrvaneDirectory(folder.c_str(), pattern.c_str(), block.List(), block.Stride(), &count),
         ORVANE_OK);
     EXPECT_EQ(count, 3);
 }
@@ -278,10 +278,10 @@ TEST(ReadOrvaneDirectory, OverlongSearchTextsListNothing) {
 TEST(OrvanePath, FailedScratchListIsReportedAndPathUntouched) {
     char path[ORVANE_PATH_CAPACITY];
     std::memset(path, kUntouched, sizeof path);
-    fail_scratch_list = true;
+    failScratchList = true;
     EXPECT_EQ(OrvanePath(12, path), ORVANE_OUT_OF_MEMORY);
-    EXPECT_FALSE(fail_scratch_list) << "the scratch list was not obtained as one block";
-    fail_scratch_list = false;
+    EXPECT_FALSE(failScratchList) << "the scratch list was not obtained as one block";
+    failScratchList = false;
     for (char c : path)
         ASSERT_EQ(c, kUntouched);
 }
@@ -307,15 +307,15 @@ TEST(ReadOrvaneDirectory, LinksAreFollowedOnlyWhereTheirOwnerCouldListTheTarget)
     };
     for (const Case& c : cases) {
         TempDir secret;
-        secret.write("NRX7070 QX1.ini", "[DeviceInfo]\nDeviceID=1\n");
-        ASSERT_EQ(chmod(secret.path().c_str(), 0700), 0);
+        secret.Write("NRX7070 QX1.ini", "[DeviceInfo]\nDeviceID=1\n");
+        ASSERT_EQ(chmod(secret.Path().c_str(), 0700), 0);
         TempDir shared;
-        ASSERT_EQ(chmod(shared.path().c_str(), 0777), 0);
+        ASSERT_EQ(chmod(shared.Path().c_str(), 0777), 0);
         if (c.folderIsOthers) {
-            ASSERT_EQ(chown(shared.path().c_str(), kOther, kOther), 0);
+            ASSERT_EQ(chown(shared.Path().c_str(), kOther, kOther), 0);
         }
-        const std::string link = shared.file("evil");
-        ASSERT_EQ(symlink(secret.path().c_str(), link.c_str()), 0);
+        const std::string link = shared.File("evil");
+        ASSERT_EQ(symlink(secret.Path().c_str(), link.c_str()), 0);
         if (c.linkIsOthers) {
             ASSERT_EQ(lchown(link.c_str(), kOther, kOther), 0);
         }
@@ -323,11 +323,11 @@ TEST(ReadOrvaneDirectory, LinksAreFollowedOnlyWhereTheirOwnerCouldListTheTarget)
             ListBlock block(4, ORVANE_PATH_CAPACITY);
             int32_t count = 4;
             EXPECT_EQ(
-                ReadOrvaneDirectory(folder.c_str(), "*", block.list(), block.stride(), &count),
+                ReadOrvaneDirectory(folder.c_str(), "*", block.List(), block.Stride(), &count),
                 ORVANE_OK);
             ASSERT_EQ(count, c.followed ? 3 : 0) << c.what << ": " << folder;
             if (c.followed) {
-                EXPECT_EQ(block.entry(2), folder + "NRX7070 QX1.ini") << c.what;
+                EXPECT_EQ(block.Entry(2), folder + "NRX7070 QX1.ini") << c.what;
             }
             WIN32_FIND_DATAA record;
             SetLastError(0);
@@ -371,17 +371,17 @@ private:
 class SharedFolder : public ::testing::Test {
 protected:
     SharedFolder()
-        : scope_(root_.path().string()),
-          prefix_(root_.path().string() + GszDefProfileDir + "Orvane\\"),
-          files_(root_.path() / "OrvaneTestHost" / "Orvane") {
+        : scope_(root_.Path().string()),
+          prefix_(root_.Path().string() + GszDefProfileDir + "Orvane\\"),
+          files_(root_.Path() / "OrvaneTestHost" / "Orvane") {
         std::filesystem::create_directories(files_);
     }
 
     // Writes a device file into the shared data folder.
-    void device(const std::string& name, const std::string& bytes) {
-        root_.write("OrvaneTestHost/Orvane/" + name, bytes);
+    void Device(const std::string& name, const std::string& bytes) {
+        root_.Write("OrvaneTestHost/Orvane/" + name, bytes);
     }
-    std::string listed(const std::string& name) const { return prefix_ + name; }
+    std::string Listed(const std::string& name) const { return prefix_ + name; }
 
     TempDir root_;
     ProgramData scope_;
@@ -389,56 +389,56 @@ protected:
     std::filesystem::path files_;
 };
 
-std::string with_id(int id) {
+std::string WithId(int id) {
     return "[DeviceInfo]\nDeviceName=Unit\nDeviceID=" + std::to_string(id) + "\n";
 }
 
 // A Linux name that holds '\\' would read as a path to a file elsewhere: it is not listed, so
 // the lookup never hands out such a path.
 TEST_F(SharedFolder, NamesThatReadAsPathsAreNotListed) {
-    root_.write("elsewhere.ini", with_id(9));
+    root_.Write("elsewhere.ini", WithId(9));
     std::filesystem::create_directory(files_ / "NRX7070 QX0");
-    device("NRX7070 QX0\\..\\..\\..\\elsewhere.ini", "");
-    device("NRX7070 QX1.ini", with_id(1));
+    Device("NRX7070 QX0\\..\\..\\..\\elsewhere.ini", "");
+    Device("NRX7070 QX1.ini", WithId(1));
     ListBlock block(4, ORVANE_PATH_CAPACITY);
     int32_t count = 4;
-    EXPECT_EQ(ReadOrvaneDirectory("", "", block.list(), block.stride(), &count), ORVANE_OK);
+    EXPECT_EQ(ReadOrvaneDirectory("", "", block.List(), block.Stride(), &count), ORVANE_OK);
     ASSERT_EQ(count, 2);
-    EXPECT_EQ(block.entry(0), listed("NRX7070 QX0"));
-    EXPECT_EQ(block.entry(1), listed("NRX7070 QX1.ini"));
+    EXPECT_EQ(block.Entry(0), Listed("NRX7070 QX0"));
+    EXPECT_EQ(block.Entry(1), Listed("NRX7070 QX1.ini"));
     char path[ORVANE_PATH_CAPACITY] = "untouched";
     EXPECT_EQ(OrvanePath(9, path), ORVANE_NOT_FOUND);
     EXPECT_STREQ(path, "untouched");
 }
 
 TEST_F(SharedFolder, DefaultsListTheDeviceFilesOfTheSharedFolder) {
-    device("NRX7070 QX2.ini", with_id(2));
-    device("NRX7070 QX1.ini", with_id(1));
-    device("nrx7070 qx3.ini", with_id(3));
-    device("NRX7070 QY4.ini", with_id(4));
-    device("NRX7070QX5.ini", with_id(5));
-    device("readme.txt", "");
+    Device("NRX7070 QX2.ini", WithId(2));
+    Device("NRX7070 QX1.ini", WithId(1));
+    Device("nrx7070 qx3.ini", WithId(3));
+    Device("NRX7070 QY4.ini", WithId(4));
+    Device("NRX7070QX5.ini", WithId(5));
+    Device("readme.txt", "");
     ListBlock block(8, ORVANE_PATH_CAPACITY);
     int32_t count = 8;
-    EXPECT_EQ(ReadOrvaneDirectory("", "", block.list(), block.stride(), &count), ORVANE_OK);
+    EXPECT_EQ(ReadOrvaneDirectory("", "", block.List(), block.Stride(), &count), ORVANE_OK);
     ASSERT_EQ(count, 3);
-    EXPECT_EQ(block.entry(0), listed("NRX7070 QX1.ini"));
-    EXPECT_EQ(block.entry(1), listed("NRX7070 QX2.ini"));
-    EXPECT_EQ(block.entry(2), listed("nrx7070 qx3.ini"));
+    EXPECT_EQ(block.Entry(0), Listed("NRX7070 QX1.ini"));
+    EXPECT_EQ(block.Entry(1), Listed("NRX7070 QX2.ini"));
+    EXPECT_EQ(block.Entry(2), Listed("nrx7070 qx3.ini"));
     // NULL texts select the defaults too.
     count = 8;
-    EXPECT_EQ(ReadOrvaneDirectory(nullptr, nullptr, block.list(), block.stride(), &count),
+    EXPECT_EQ(ReadOrvaneDirectory(nullptr, nullptr, block.List(), block.Stride(), &count),
               ORVANE_OK);
     EXPECT_EQ(count, 3);
 }
 
 TEST_F(SharedFolder, LookupFindsTheFileOfAnIdentifier) {
-    device("NRX7070 QX-a.ini", with_id(7));
-    device("NRX7070 QX-b.ini", with_id(12));
-    device("NRX7070 QX-c.ini", with_id(30));
+    Device("NRX7070 QX-a.ini", WithId(7));
+    Device("NRX7070 QX-b.ini", WithId(12));
+    Device("NRX7070 QX-c.ini", WithId(30));
     char path[ORVANE_PATH_CAPACITY];
     ASSERT_EQ(OrvanePath(12, path), ORVANE_OK);
-    EXPECT_EQ(std::string(path), listed("NRX7070 QX-b.ini"));
+    EXPECT_EQ(std::string(path), Listed("NRX7070 QX-b.ini"));
     // The path names the file for the queries.
     char name[128];
     OrvaneDeviceName(path, name);
@@ -446,44 +446,44 @@ TEST_F(SharedFolder, LookupFindsTheFileOfAnIdentifier) {
 }
 
 TEST_F(SharedFolder, FirstFileInSearchOrderWinsAndOnlyDeviceFilesCount) {
-    device("AAA.ini", with_id(12));
-    device("NRX7070 QX-b.ini", with_id(12));
-    device("NRX7070 QX-a.ini", with_id(12));
+    Device("AAA.ini", WithId(12));
+    Device("NRX7070 QX-b.ini", WithId(12));
+    Device("NRX7070 QX-a.ini", WithId(12));
     char path[ORVANE_PATH_CAPACITY];
     ASSERT_EQ(OrvanePath(12, path), ORVANE_OK);
-    EXPECT_EQ(std::string(path), listed("NRX7070 QX-a.ini"));
+    EXPECT_EQ(std::string(path), Listed("NRX7070 QX-a.ini"));
 }
 
 TEST_F(SharedFolder, MinusOneFindsTheFirstFileWithoutAnIdentifier) {
-    device("NRX7070 QX1.ini", with_id(5));
-    device("NRX7070 QX2.ini", "[DeviceInfo]\nDeviceName=No id\n");
-    device("NRX7070 QX3.ini", "[Other]\nDeviceID=9\n");
+    Device("NRX7070 QX1.ini", WithId(5));
+    Device("NRX7070 QX2.ini", "[DeviceInfo]\nDeviceName=No id\n");
+    Device("NRX7070 QX3.ini", "[Other]\nDeviceID=9\n");
     char path[ORVANE_PATH_CAPACITY];
     ASSERT_EQ(OrvanePath(-1, path), ORVANE_OK);
-    EXPECT_EQ(std::string(path), listed("NRX7070 QX2.ini"));
+    EXPECT_EQ(std::string(path), Listed("NRX7070 QX2.ini"));
 }
 
 // A file beyond the bound of a device file is no device file, whatever it holds: a sparse one
 // of 16 GiB that sorts first and begins with the wanted identifier is passed by, and -1, which
 // a file that cannot be read would match, does not find it either.
 TEST_F(SharedFolder, LookupPassesByAFileBeyondTheBound) {
-    device("NRX7070 QX!.ini", with_id(12));
+    Device("NRX7070 QX!.ini", WithId(12));
     std::filesystem::resize_file(files_ / "NRX7070 QX!.ini", uint64_t{16} << 30);
-    device("NRX7070 QX1.ini", with_id(12));
-    device("NRX7070 QX2.ini", "[DeviceInfo]\nDeviceName=No id\n");
+    Device("NRX7070 QX1.ini", WithId(12));
+    Device("NRX7070 QX2.ini", "[DeviceInfo]\nDeviceName=No id\n");
     char path[ORVANE_PATH_CAPACITY];
     ASSERT_EQ(OrvanePath(12, path), ORVANE_OK);
-    EXPECT_EQ(std::string(path), listed("NRX7070 QX1.ini"));
+    EXPECT_EQ(std::string(path), Listed("NRX7070 QX1.ini"));
     ASSERT_EQ(OrvanePath(-1, path), ORVANE_OK);
-    EXPECT_EQ(std::string(path), listed("NRX7070 QX2.ini"));
+    EXPECT_EQ(std::string(path), Listed("NRX7070 QX2.ini"));
 }
 
 TEST_F(SharedFolder, NoMatchReturnsTwoAndLeavesPathUntouched) {
     char path[ORVANE_PATH_CAPACITY];
     std::memset(path, kUntouched, sizeof path);
     EXPECT_EQ(OrvanePath(12, path), ORVANE_NOT_FOUND); // empty folder
-    device("NRX7070 QX1.ini", with_id(5));
-    device("other.ini", with_id(12));
+    Device("NRX7070 QX1.ini", WithId(5));
+    Device("other.ini", WithId(12));
     EXPECT_EQ(OrvanePath(12, path), ORVANE_NOT_FOUND);
     for (char c : path)
         ASSERT_EQ(c, kUntouched);
@@ -492,11 +492,11 @@ TEST_F(SharedFolder, NoMatchReturnsTwoAndLeavesPathUntouched) {
 TEST_F(SharedFolder, OnlyTheFirstThousandFilesAreExamined) {
     for (int i = 0; i < 1001; ++i) {
         const int id = i == 999 ? 7 : i == 1000 ? 8 : 0;
-        device("NRX7070 QX" + std::to_string(10000 + i) + ".ini", with_id(id));
+        Device("NRX7070 QX" + std::to_string(10000 + i) + ".ini", WithId(id));
     }
     char path[ORVANE_PATH_CAPACITY];
     ASSERT_EQ(OrvanePath(7, path), ORVANE_OK);
-    EXPECT_EQ(std::string(path), listed("NRX7070 QX10999.ini"));
+    EXPECT_EQ(std::string(path), Listed("NRX7070 QX10999.ini"));
     EXPECT_EQ(OrvanePath(8, path), ORVANE_NOT_FOUND);
 }
 
@@ -504,14 +504,14 @@ TEST_F(SharedFolder, OverlongSharedFolderPathsAreSkipped) {
     // The shared folder and a name of 260 characters fit; one more does not.
     const std::string stem = "NRX7070 QX";
     const size_t fits = 260 - prefix_.size() - stem.size();
-    device(stem + std::string(fits, 'a'), with_id(3));
-    device(stem + std::string(fits + 1, 'b'), with_id(3));
+    Device(stem + std::string(fits, 'a'), WithId(3));
+    Device(stem + std::string(fits + 1, 'b'), WithId(3));
     ListBlock block(3, 600);
     int32_t count = 3;
-    EXPECT_EQ(ReadOrvaneDirectory("", "", block.list(), block.stride(), &count), ORVANE_OK);
+    EXPECT_EQ(ReadOrvaneDirectory("", "", block.List(), block.Stride(), &count), ORVANE_OK);
     ASSERT_EQ(count, 1);
-    EXPECT_EQ(block.entry(0), listed(stem + std::string(fits, 'a')));
-    EXPECT_TRUE(block.untouched(1));
+    EXPECT_EQ(block.Entry(0), Listed(stem + std::string(fits, 'a')));
+    EXPECT_TRUE(block.Untouched(1));
 }
 
 // Each call has its own search and scratch list: threads listing and looking up at once get
@@ -520,7 +520,7 @@ class ThreadedSharedFolder : public SharedFolder {};
 
 TEST_F(ThreadedSharedFolder, LookupsAgree) {
     for (int i = 0; i < 300; ++i)
-        device("NRX7070 QX" + std::to_string(1000 + i) + ".ini", with_id(i));
+        Device("NRX7070 QX" + std::to_string(1000 + i) + ".ini", WithId(i));
     std::vector<std::thread> threads;
     std::vector<std::string> found(8);
     std::vector<int32_t> counts(8);
@@ -532,7 +532,7 @@ TEST_F(ThreadedSharedFolder, LookupsAgree) {
                     return;
                 ListBlock block(400, ORVANE_PATH_CAPACITY);
                 int32_t count = 400;
-                ReadOrvaneDirectory("", "", block.list(), block.stride(), &count);
+                ReadOrvaneDirectory("", "", block.List(), block.Stride(), &count);
                 counts[static_cast<size_t>(t)] = count;
             }
             found[static_cast<size_t>(t)] = path;
@@ -541,7 +541,7 @@ TEST_F(ThreadedSharedFolder, LookupsAgree) {
         thread.join();
     for (int t = 0; t < 8; ++t) {
         EXPECT_EQ(found[static_cast<size_t>(t)],
-                  listed("NRX7070 QX" + std::to_string(1000 + 299 - t) + ".ini"));
+                  Listed("NRX7070 QX" + std::to_string(1000 + 299 - t) + ".ini"));
         EXPECT_EQ(counts[static_cast<size_t>(t)], 300);
     }
 }
@@ -550,27 +550,26 @@ TEST_F(ThreadedSharedFolder, LookupsAgree) {
 // and no file read.
 TEST(SharedFolderQuery, FailureIsPassedOn) {
     TempDir dir;
-    const std::string blocker = dir.write("file", "");
+    const std::string blocker = dir.Write("file", "");
     ProgramData scope(blocker + "/programdata");
-    const OrvaneStatus path_not_found = 0x80070003u;
+    const OrvaneStatus pathNotFound = 0x80070003u;
 
     ListBlock block(3, 261);
     int32_t count = 3;
-    EXPECT_EQ(ReadOrvaneDirectory("", "*", block.list(), block.stride(), &count), path_not_found);
+    EXPECT_EQ(ReadOrvaneDirectory("", "*", block.List(), block.Stride(), &count), pathNotFound);
     EXPECT_EQ(count, 3);
-    EXPECT_TRUE(block.all_untouched());
+    EXPECT_TRUE(block.AllUntouched());
 
     char path[ORVANE_PATH_CAPACITY];
     std::memset(path, kUntouched, sizeof path);
-    EXPECT_EQ(OrvanePath(-1, path), path_not_found);
+    EXPECT_EQ(OrvanePath(-1, path), pathNotFound);
     for (char c : path)
         ASSERT_EQ(c, kUntouched);
 
     // An explicit folder needs no query.
     count = 3;
-    EXPECT_EQ(
-        ReadOrvaneDirectory(folder_of(dir).c_str(), "*", block.list(), block.stride(), &count),
-        ORVANE_OK);
+    EXPECT_EQ(ReadOrvaneDirectory(FolderOf(dir).c_str(), "*", block.List(), block.Stride(), &count),
+              ORVANE_OK);
     EXPECT_EQ(count, 3);
 }
 

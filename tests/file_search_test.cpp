@@ -37,7 +37,7 @@ Listing RunSearch(const std::string& searchText) {
 }
 
 std::string InFolder(const TempDir& dir, const std::string& pattern) {
-    return dir.path().string() + "\\" + pattern;
+    return dir.Path().string() + "\\" + pattern;
 }
 
 using Names = std::vector<std::string>;
@@ -59,9 +59,9 @@ Names Split(const std::string& joined) {
 // runs under Wine.
 bool SkipForWine(bool wineDiffers) {
 #ifdef _WIN32
-    static const bool wine =
+    static const bool kWine =
         GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
-    return wineDiffers && wine;
+    return wineDiffers && kWine;
 #else
     (void)wineDiffers;
     return false;
@@ -71,8 +71,8 @@ bool SkipForWine(bool wineDiffers) {
 TEST(FileSearch, NamesComeInFoldedByteOrderWithDotsFirst) {
     TempDir dir;
     for (const char* name : {"b", "_under", "aZ", "a_b", "2", "10", "Alpha", "!bang"})
-        dir.write(name, "");
-    std::filesystem::create_directory(dir.path() / "zeta dir");
+        dir.Write(name, "");
+    std::filesystem::create_directory(dir.Path() / "zeta dir");
 
     // Upper-case folding puts '_' after the letters; '!' would sort before '.' but the dot
     // entries still come first.
@@ -84,8 +84,8 @@ TEST(FileSearch, NamesComeInFoldedByteOrderWithDotsFirst) {
 
 TEST(FileSearch, FoldersMatchLikeFilesAndSaySo) {
     TempDir dir;
-    dir.write("data.ini", "");
-    std::filesystem::create_directory(dir.path() / "data.dir");
+    dir.Write("data.ini", "");
+    std::filesystem::create_directory(dir.Path() / "data.dir");
     WIN32_FIND_DATAA record;
     HANDLE handle = FindFirstFileA(InFolder(dir, "data.*").c_str(), &record);
     ASSERT_NE(handle, INVALID_HANDLE_VALUE);
@@ -100,7 +100,7 @@ TEST(FileSearch, FoldersMatchLikeFilesAndSaySo) {
 TEST(FileSearch, PatternMatching) {
     TempDir dir;
     for (const char* name : {"alpha.ini", "ALPHA2.INI", "abc", "ac", "abbc", "beta.txt", "notes"})
-        dir.write(name, "");
+        dir.Write(name, "");
     struct Case {
         const char* pattern;
         Names expected;
@@ -250,7 +250,7 @@ TEST(FileSearch, PlatformPatternTable) {
     TempDir dir;
     for (const char* name : {"..a", "..a.a", ".a", ".a..a", ".a.a", ".aaa", "a", "a..a", "a.a",
                              "a.a.a", "aa", "aaa", "aaaa", " .a"})
-        dir.write(name, "");
+        dir.Write(name, "");
     for (const Row& row : rows) {
         if (SkipForWine(row.wineDiffers))
             continue;
@@ -268,7 +268,7 @@ TEST(FileSearch, PlatformPatternTable) {
 
 TEST(FileSearch, FailuresSayWhy) {
     TempDir dir;
-    dir.write("one.ini", "");
+    dir.Write("one.ini", "");
     struct Case {
         std::string searchText;
         DWORD error;
@@ -302,11 +302,11 @@ TEST(FileSearch, FailuresSayWhy) {
 
 TEST(FileSearch, SearchTextSplitsAtItsLastSeparator) {
     TempDir dir;
-    dir.write("data1.ini", "");
-    dir.write("data2.txt", "");
-    dir.write("other.ini", "");
+    dir.Write("data1.ini", "");
+    dir.Write("data2.txt", "");
+    dir.Write("other.ini", "");
     // "folder\data*.ini" is the pattern "data*.ini" in "folder\".
-    EXPECT_EQ(RunSearch(dir.path().string() + "\\data*.ini").names, Names{"data1.ini"});
+    EXPECT_EQ(RunSearch(dir.Path().string() + "\\data*.ini").names, Names{"data1.ini"});
 }
 
 // More names than one pass of the search holds: every one exactly once, in order, whatever
@@ -318,10 +318,10 @@ TEST(FileSearch, LargeFolderListsEveryNameOnceInOrder) {
     for (int i = 0; i < n; ++i) {
         const int k = (i * 263) % n;
         const std::string name = "f" + std::to_string(10000 + k);
-        dir.write(name, "");
+        dir.Write(name, "");
         expected.push_back(name);
     }
-    dir.write("skipped.txt", "");
+    dir.Write("skipped.txt", "");
     std::sort(expected.begin(), expected.end());
     const Listing listing = RunSearch(InFolder(dir, "f*"));
     EXPECT_EQ(listing.names, expected);
@@ -338,12 +338,12 @@ TEST(FileSearch, FoldersBeyondOnePassListEveryNameOnceInOrder) {
     for (int i = 0; i < 600; ++i) {
         const int k = (i * 263) % 600;
         const std::string name = "a" + std::to_string(1000 + k) + std::string(240, 'x');
-        dir.write(name, "");
+        dir.Write(name, "");
         expected.push_back(name);
     }
     for (int i = 0; i < 5000; ++i) {
         const std::string name = "z" + std::to_string(10000 + (i * 2917) % 5000);
-        dir.write(name, "");
+        dir.Write(name, "");
         expected.push_back(name);
     }
     std::sort(expected.begin(), expected.end());
@@ -360,8 +360,8 @@ TEST(FileSearch, NamesDifferingOnlyInCaseAreBothListed) {
     Names expected;
     for (int i = 0; i < 300; ++i) {
         const std::string name = std::to_string(1000 + i) + std::string(200, 'n');
-        dir.write("x" + name, "");
-        dir.write("X" + name, "");
+        dir.Write("x" + name, "");
+        dir.Write("X" + name, "");
         expected.push_back("X" + name);
         expected.push_back("x" + name);
     }
@@ -372,9 +372,9 @@ TEST(FileSearch, NamesDifferingOnlyInCaseAreBothListed) {
 // such names are not listed, so that no listing leads to a file elsewhere.
 TEST(FileSearch, NamesWithABackslashAreSkipped) {
     TempDir dir;
-    dir.write("NRX7070 QX0\\..\\..\\elsewhere\\evil.ini", "");
-    dir.write("NRX7070 QX1.ini", "");
-    dir.write("\\", "");
+    dir.Write("NRX7070 QX0\\..\\..\\elsewhere\\evil.ini", "");
+    dir.Write("NRX7070 QX1.ini", "");
+    dir.Write("\\", "");
     EXPECT_EQ(RunSearch(InFolder(dir, "NRX7070 QX*")).names, Names{"NRX7070 QX1.ini"});
     EXPECT_EQ(RunSearch(InFolder(dir, "*")).names, (Names{".", "..", "NRX7070 QX1.ini"}));
 }
@@ -382,9 +382,9 @@ TEST(FileSearch, NamesWithABackslashAreSkipped) {
 // A link counts as what it leads to.
 TEST(FileSearch, LinksToFoldersAreFolders) {
     TempDir dir;
-    std::filesystem::create_directory(dir.path() / "real");
-    std::filesystem::create_directory_symlink(dir.path() / "real", dir.path() / "link");
-    std::filesystem::create_symlink(dir.path() / "nowhere", dir.path() / "dangling");
+    std::filesystem::create_directory(dir.Path() / "real");
+    std::filesystem::create_directory_symlink(dir.Path() / "real", dir.Path() / "link");
+    std::filesystem::create_symlink(dir.Path() / "nowhere", dir.Path() / "dangling");
     WIN32_FIND_DATAA record;
     for (const char* name : {"link", "dangling"}) {
         HANDLE handle = FindFirstFileA(InFolder(dir, name).c_str(), &record);
@@ -399,7 +399,7 @@ TEST(FileSearch, LinksToFoldersAreFolders) {
 // A pattern longer than the platform's paths is refused; the folder before it may be longer.
 TEST(FileSearch, PatternBeyondThePlatformsPaths) {
     TempDir dir;
-    dir.write("a", "");
+    dir.Write("a", "");
     WIN32_FIND_DATAA record;
     SetLastError(0);
     EXPECT_EQ(FindFirstFileA(InFolder(dir, std::string(260, '*')).c_str(), &record),
@@ -411,7 +411,7 @@ TEST(FileSearch, PatternBeyondThePlatformsPaths) {
 // Patterns that would cost a backtracking matcher exponential time answer at once.
 TEST(FileSearch, ManyWildcardsMatchInBoundedTime) {
     TempDir dir;
-    dir.write(std::string(200, 'a'), "");
+    dir.Write(std::string(200, 'a'), "");
     std::string pattern;
     for (int i = 0; i < 40; ++i)
         pattern += "*a";

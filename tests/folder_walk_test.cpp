@@ -22,9 +22,9 @@ std::string Read(const std::string& path) {
 
 TEST(FolderWalk, PathFormsAndLinkShapes) {
     TempDir dir;
-    const std::string root = dir.path().string();
-    std::filesystem::create_directories(dir.path() / "a" / "b");
-    const std::string file = dir.write("a/b/file.ini", "[S]\nK=v\n");
+    const std::string root = dir.Path().string();
+    std::filesystem::create_directories(dir.Path() / "a" / "b");
+    const std::string file = dir.Write("a/b/file.ini", "[S]\nK=v\n");
     const struct {
         const char* name;
         std::string target;
@@ -75,7 +75,7 @@ TEST(FolderWalk, PathFormsAndLinkShapes) {
                   c.found)
             << c.path;
         if (c.found) {
-            EXPECT_EQ(TempDir::read(file), "[S]\nK=v\nW=" + value + "\n") << c.path;
+            EXPECT_EQ(TempDir::Read(file), "[S]\nK=v\nW=" + value + "\n") << c.path;
         } else {
             EXPECT_EQ(GetLastError(), c.writeError) << c.path;
         }
@@ -83,7 +83,7 @@ TEST(FolderWalk, PathFormsAndLinkShapes) {
     // Every link is still a link, and nothing was created through one.
     for (const auto& link : links)
         EXPECT_TRUE(std::filesystem::is_symlink(root + "/" + link.name)) << link.name;
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "a" / "b" / "none.ini"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "a" / "b" / "none.ini"));
 }
 
 } // namespace

@@ -57,21 +57,21 @@ struct Model {
         precision -= n;
     }
     void EmitField(const std::string& text, char fill) {
-        int64_t L = static_cast<int64_t>(text.size());
+        int64_t l = static_cast<int64_t>(text.size());
         if (!leftJustify)
-            while (width > std::max(L, precision)) {
+            while (width > std::max(l, precision)) {
                 out += ' ';
                 --width;
             }
         if (fill == '0')
-            while (precision > L) {
+            while (precision > l) {
                 out += '0';
                 --precision;
                 --width;
             }
         out += text;
-        width -= L;
-        while (precision > L) {
+        width -= l;
+        while (precision > l) {
             out += fill;
             --precision;
             --width;
@@ -156,9 +156,9 @@ std::string Expected(const Directive& d) {
     case 's': {
         if (!given)
             m.precision = 0;
-        int64_t L = static_cast<int64_t>(std::strlen(d.text));
-        int64_t p = std::min(m.precision, L);
-        if (p != 0 && p < L) {
+        int64_t l = static_cast<int64_t>(std::strlen(d.text));
+        int64_t p = std::min(m.precision, l);
+        if (p != 0 && p < l) {
             if (p > 0)
                 m.out.append(d.text, static_cast<size_t>(p));
         } else {

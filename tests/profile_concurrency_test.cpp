@@ -80,7 +80,7 @@ std::string ReadBytes(const std::string& path) {
     CloseHandle(file);
     return text;
 #else
-    return TempDir::read(path);
+    return TempDir::Read(path);
 #endif
 }
 
@@ -95,7 +95,7 @@ void Pause() {
 
 TEST(ThreadedProfileWrites, ThreadsAndProcessesLoseNoWrite) {
     TempDir dir;
-    const std::string path = dir.write("shared.ini", kHead);
+    const std::string path = dir.Write("shared.ini", kHead);
     const std::vector<std::string> processes = {"P0", "P1", "P2"};
     const std::vector<std::string> threads = {"T0", "T1", "T2"};
 
@@ -146,7 +146,7 @@ TEST(ThreadedProfileWrites, ThreadsAndProcessesLoseNoWrite) {
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(absent, 0) << "of " << reads << " reads";
     EXPECT_EQ(broken, 0);
-    const std::string text = TempDir::read(path);
+    const std::string text = TempDir::Read(path);
     EXPECT_TRUE(Whole(text));
     std::vector<std::string> all = processes;
     all.insert(all.end(), threads.begin(), threads.end());

@@ -88,7 +88,7 @@ constexpr int kKills[] = {200, 60};
 // rename; the file is judged after the kill.)
 bool WaitForWriteBeyond(const std::string& path, size_t tail, long step) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (StepOf(TempDir::read(path), tail) <= step) {
+    while (StepOf(TempDir::Read(path), tail) <= step) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -101,7 +101,7 @@ TEST(ProfileCrashSafety, KilledWriterLeavesTheOldOrTheNewFile) {
     for (int size = 0; size < 2; ++size) {
         const size_t tail = tails[size];
         TempDir dir;
-        const std::string path = dir.write("NRX7070 QX1.ini", ContentOf(0, tail));
+        const std::string path = dir.Write("NRX7070 QX1.ini", ContentOf(0, tail));
         std::mt19937 random(2024);
         long step = 0;
         for (int kill = 0; kill < kKills[size]; ++kill) {
@@ -115,21 +115,21 @@ TEST(ProfileCrashSafety, KilledWriterLeavesTheOldOrTheNewFile) {
             writer.Kill();
             ASSERT_EQ(writer.Wait(), ChildProcess::kKilled) << "the writer failed on its own";
 
-            const long now = StepOf(TempDir::read(path), tail);
+            const long now = StepOf(TempDir::Read(path), tail);
             ASSERT_GE(now, step) << "file of " << tail << " bytes, after kill " << kill
                                  << ": cut, mixed or older content";
             step = now;
         }
         // A killed writer may leave its temporary file, but only one, hidden from every
         // listing of device files, and the next write clears it.
-        const std::vector<std::string> left = dir.names();
+        const std::vector<std::string> left = dir.Names();
         ASSERT_LE(left.size(), 2u);
         if (left.size() == 2) {
             EXPECT_EQ(left[0].rfind(".NRX7070 QX1.ini.", 0), 0u) << left[0];
             EXPECT_EQ(left[0].substr(left[0].size() - 5), ".~tmp") << left[0];
         }
         EXPECT_TRUE(WriteProfileValue("S", "Counter", "done", path.c_str()));
-        EXPECT_EQ(dir.names(), std::vector<std::string>{"NRX7070 QX1.ini"});
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"NRX7070 QX1.ini"});
     }
 }
 
@@ -174,7 +174,7 @@ std::string Utf16(const std::string& text) {
 
 // The step of the file's bytes in the mode, or -1.
 long FileStep(const WindowsModeCase& mode, const std::string& path, size_t tail) {
-    const std::string bytes = TempDir::read(path);
+    const std::string bytes = TempDir::Read(path);
     if (!mode.utf16)
         return StepOf(bytes, tail);
     if (bytes.size() % 2 != 0 || bytes.compare(0, 2, "\xFF\xFE") != 0)
@@ -263,16 +263,16 @@ TEST_P(WindowsCrashSafetyByMode, KilledWriterLeavesTheOldOrTheNewFile) {
     constexpr size_t kTail = 64000;
     constexpr int kKillCount = 30;
     TempDir dir;
-    const std::string path = dir.write(
+    const std::string path = dir.Write(
         "NRX7070 QX1.ini", mode.utf16 ? Utf16(WideContentOf(0, kTail)) : ContentOf(0, kTail));
     if (mode.mode == WindowsMode::kTwoLinks || mode.mode == WindowsMode::kUtf16TwoLinks) {
         ASSERT_TRUE(
-            CreateHardLinkA(dir.file("NRX7070 QX1 copy.ini").c_str(), path.c_str(), nullptr));
+            CreateHardLinkA(dir.File("NRX7070 QX1 copy.ini").c_str(), path.c_str(), nullptr));
     }
-    const std::vector<std::string> names = dir.names();
+    const std::vector<std::string> names = dir.Names();
     std::unique_ptr<ClosedFolder> closed;
     if (mode.mode == WindowsMode::kClosedFolder) {
-        closed = std::make_unique<ClosedFolder>(dir.path());
+        closed = std::make_unique<ClosedFolder>(dir.Path());
         if (!closed->Closed())
             GTEST_SKIP() << "the folder cannot be closed here (chattr as the superuser under Wine)";
     }
@@ -309,7 +309,7 @@ TEST_P(WindowsCrashSafetyByMode, KilledWriterLeavesTheOldOrTheNewFile) {
         std::cout << "[ note ] " << torn << " of " << kKillCount << " kills left the file torn\n";
     closed.reset();
     // No journal stays, and at most one temporary file of a killed writer.
-    std::vector<std::string> left = dir.names();
+    std::vector<std::string> left = dir.Names();
     for (const std::string& name : names)
         left.erase(std::remove(left.begin(), left.end(), name), left.end());
     ASSERT_LE(left.size(), 1u);
@@ -376,14 +376,14 @@ ORVANE_CHILD(CrashTestWriterAs) {
 // Sets up the file of a mode in dir; an empty path where this machine cannot give the mode.
 Writer SetUpMode(const TempDir& dir, Mode mode, const std::string& content) {
     Writer writer;
-    writer.path = dir.write("NRX7070 QX1.ini", content);
+    writer.path = dir.Write("NRX7070 QX1.ini", content);
     const char* path = writer.path.c_str();
     switch (mode) {
     case Mode::kRenamed:
         break;
     case Mode::kTwoLinks:
-        if (TempDir::read("/proc/sys/fs/protected_hardlinks") != "1\n" ||
-            link(path, dir.file("NRX7070 QX1 copy.ini").c_str()) != 0)
+        if (TempDir::Read("/proc/sys/fs/protected_hardlinks") != "1\n" ||
+            link(path, dir.File("NRX7070 QX1 copy.ini").c_str()) != 0)
             writer.path.clear();
         break;
     case Mode::kStickyFolder:
@@ -391,7 +391,7 @@ Writer SetUpMode(const TempDir& dir, Mode mode, const std::string& content) {
         // lab writes it, and may not replace it.
         writer.uid = kBob;
         writer.gid = kBob;
-        if (chmod(dir.path().c_str(), 01777) != 0 || chown(path, kAlice, kLab) != 0 ||
+        if (chmod(dir.Path().c_str(), 01777) != 0 || chown(path, kAlice, kLab) != 0 ||
             chmod(path, 0664) != 0)
             writer.path.clear();
         break;
@@ -409,7 +409,7 @@ Writer SetUpMode(const TempDir& dir, Mode mode, const std::string& content) {
     case Mode::kReadOnlyFolder:
         writer.uid = kAlice;
         writer.gid = kAlice;
-        if (chmod(path, 0666) != 0 || chmod(dir.path().c_str(), 0555) != 0)
+        if (chmod(path, 0666) != 0 || chmod(dir.Path().c_str(), 0555) != 0)
             writer.path.clear();
         break;
     }
@@ -438,7 +438,7 @@ TEST_P(ProfileCrashSafetyByMode, KilledWriterLeavesTheOldOrTheNewFile) {
     if (writer.path.empty())
         GTEST_SKIP() << "this machine cannot set up the mode";
     const std::string& path = writer.path;
-    const std::vector<std::string> names = dir.names();
+    const std::vector<std::string> names = dir.Names();
     std::mt19937 random(2027);
     long step = 0;
     int torn = 0;
@@ -457,7 +457,7 @@ TEST_P(ProfileCrashSafetyByMode, KilledWriterLeavesTheOldOrTheNewFile) {
 
         if (!mode.crashSafe) {
             // Only the bytes before the first changed line are sure to stay.
-            const std::string text = TempDir::read(path);
+            const std::string text = TempDir::Read(path);
             ASSERT_EQ(text.compare(0, 30, ContentOf(0, kTail), 0, 30), 0) << kill;
             const long now = StepOf(text, kTail);
             torn += now < 0 ? 1 : 0;
@@ -473,7 +473,7 @@ TEST_P(ProfileCrashSafetyByMode, KilledWriterLeavesTheOldOrTheNewFile) {
         ASSERT_TRUE(ReadValue(path, "D", "Tail") == std::string(kTail, 'd')) << kill;
         // ... and a write that changes nothing leaves it whole on disk.
         ASSERT_TRUE(WriteProfileValue("Keep", "A", "1", path.c_str()));
-        const long now = StepOf(TempDir::read(path), kTail);
+        const long now = StepOf(TempDir::Read(path), kTail);
         ASSERT_GE(now, step) << "after kill " << kill << ": cut, mixed or older content";
         ASSERT_EQ(counter, ValueOf(now)) << kill;
         step = now;
@@ -481,14 +481,14 @@ TEST_P(ProfileCrashSafetyByMode, KilledWriterLeavesTheOldOrTheNewFile) {
     if (!mode.crashSafe)
         std::cout << "[ note ] " << torn << " of " << kKillCount << " kills left the file torn\n";
     // No journal stays, and at most one temporary file of a killed writer.
-    std::vector<std::string> left = dir.names();
+    std::vector<std::string> left = dir.Names();
     for (const std::string& name : names)
         left.erase(std::remove(left.begin(), left.end(), name), left.end());
     ASSERT_LE(left.size(), 1u);
     if (!left.empty()) {
         EXPECT_EQ(left[0].substr(left[0].size() - 5), ".~tmp") << left[0];
     }
-    chmod(dir.path().c_str(), 0755);
+    chmod(dir.Path().c_str(), 0755);
 }
 
 // Readers beside a writer in each mode never miss a key that every version of the file holds.
@@ -524,7 +524,7 @@ TEST_P(ProfileCrashSafetyByMode, ReadersBesideAWriterNeverMissAKey) {
     }
     child.Kill();
     child.Wait();
-    chmod(dir.path().c_str(), 0755);
+    chmod(dir.Path().c_str(), 0755);
     EXPECT_GE(writes, 30) << "the writer did not get going";
     if (mode.crashSafe)
         EXPECT_EQ(missed, 0) << "of " << reads << " reads";
@@ -537,7 +537,7 @@ TEST_P(ProfileCrashSafetyByMode, ReadersBesideAWriterNeverMissAKey) {
 TEST(ProfileCrashSafety, TemporariesOfALongNameGoWithTheNextWrite) {
     constexpr size_t kTail = 200000;
     TempDir dir;
-    const std::string path = dir.write(std::string(250, 'n') + ".ini", ContentOf(0, kTail));
+    const std::string path = dir.Write(std::string(250, 'n') + ".ini", ContentOf(0, kTail));
     std::mt19937 random(11);
     for (int kill = 0; kill < 30; ++kill) {
         const std::string before = ReadValue(path, "Counter");
@@ -551,10 +551,10 @@ TEST(ProfileCrashSafety, TemporariesOfALongNameGoWithTheNextWrite) {
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 5000));
         child.Kill();
         ASSERT_EQ(child.Wait(), ChildProcess::kKilled);
-        ASSERT_LE(dir.names().size(), 2u) << "more than one temporary file after kill " << kill;
+        ASSERT_LE(dir.Names().size(), 2u) << "more than one temporary file after kill " << kill;
     }
     EXPECT_TRUE(WriteProfileValue("S", "Counter", "done", path.c_str()));
-    EXPECT_EQ(dir.names(), std::vector<std::string>{std::string(250, 'n') + ".ini"});
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{std::string(250, 'n') + ".ini"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Linux, ProfileCrashSafetyByMode, testing::ValuesIn(kModes),

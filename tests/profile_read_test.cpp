@@ -129,7 +129,7 @@ TEST(ProfileRead, LexicalRules) {
     };
     TempDir dir;
     for (const ReadCase& c : cases) {
-        const std::string path = dir.write("case.ini", c.file);
+        const std::string path = dir.Write("case.ini", c.file);
         EXPECT_EQ(ReadString(path, c.section, c.key, c.defaultText), c.expected) << c.what;
     }
 }
@@ -146,7 +146,7 @@ TEST(ProfileRead, CapacityCutsTheText) {
     };
     TempDir dir;
     for (const Case& c : cases) {
-        const std::string path = dir.write("cap.ini", "[S]\nA=" + c.value + "\n");
+        const std::string path = dir.Write("cap.ini", "[S]\nA=" + c.value + "\n");
         EXPECT_EQ(ReadString(path, "S", "A", "d", c.capacity), c.expected)
             << c.value << " capacity " << c.capacity;
         EXPECT_EQ(ReadString(path, "S", "none", c.value.c_str(), c.capacity), c.expected)
@@ -156,7 +156,7 @@ TEST(ProfileRead, CapacityCutsTheText) {
 
 TEST(ProfileRead, CapacityZeroWritesNothing) {
     TempDir dir;
-    const std::string path = dir.write("a.ini", "[S]\nA=1\n");
+    const std::string path = dir.Write("a.ini", "[S]\nA=1\n");
     char buffer[4] = {'#', '#', '#', '#'};
     EXPECT_EQ(GetPrivateProfileStringA("S", "A", "d", buffer, 0, path.c_str()), 0u);
     EXPECT_EQ(std::string(buffer, 4), "####");
@@ -170,7 +170,7 @@ TEST(ProfileRead, LongLinesAndValues) {
     for (size_t pad : {0u, 1u, 4000u, 4090u, 4095u, 4096u, 8191u}) {
         const std::string filler = "[Pad]\nX=" + std::string(pad, 'p') + "\n";
         const std::string path =
-            dir.write("long.ini", filler + "[" + blanks + "S" + blanks + "]" + blanks + "\n" +
+            dir.Write("long.ini", filler + "[" + blanks + "S" + blanks + "]" + blanks + "\n" +
                                       std::string(9000, 'c') + "\n" + "Long=" + blanks + "\"" +
                                       big + blanks + "\"" + blanks + "\n" + "Plain=" + big +
                                       blanks + "\n" + "Q=\"" + big + "'\n" + "Last=end");
@@ -187,16 +187,16 @@ TEST(ProfileRead, LongLinesAndValues) {
 
 TEST(ProfileRead, AbsentFilesGiveTheDefault) {
     TempDir dir;
-    const std::string folder = dir.path().string();
-    EXPECT_EQ(ReadString(dir.file("none.ini"), "S", "A", "dflt"), "dflt");
-    EXPECT_EQ(ReadString(dir.file("no/such/folder.ini"), "S", "A", "dflt"), "dflt");
+    const std::string folder = dir.Path().string();
+    EXPECT_EQ(ReadString(dir.File("none.ini"), "S", "A", "dflt"), "dflt");
+    EXPECT_EQ(ReadString(dir.File("no/such/folder.ini"), "S", "A", "dflt"), "dflt");
     EXPECT_EQ(ReadString(folder, "S", "A", "dflt"), "dflt");
-    EXPECT_EQ(ReadString(dir.write("empty.ini", ""), "S", "A", "dflt"), "dflt");
+    EXPECT_EQ(ReadString(dir.Write("empty.ini", ""), "S", "A", "dflt"), "dflt");
 }
 
 TEST(ProfileRead, BackslashSeparators) {
     TempDir dir;
-    std::string path = dir.write("a.ini", "[S]\nA=1\n");
+    std::string path = dir.Write("a.ini", "[S]\nA=1\n");
     for (char& c : path)
         if (c == '/')
             c = '\\';
@@ -214,7 +214,7 @@ TEST(ProfileRead, BinaryGarbage) {
             const unsigned r = random() % 16;
             c = r < 8 ? "[]=\r\n\"' \0"[r] : static_cast<char>(random());
         }
-        const std::string path = dir.write("garbage.ini", bytes);
+        const std::string path = dir.Write("garbage.ini", bytes);
         for (const char* section : {"", "S", "]", "["})
             for (const char* key : {"", "=", "A", "\""})
                 for (DWORD capacity : {1u, 2u, 7u, 300u})
@@ -299,10 +299,10 @@ TEST(ProfileRead, NameLists) {
     };
     TempDir dir;
     for (const ListCase& c : cases)
-        CheckList(dir.write("list.ini", c.file), c);
-    CheckList(dir.file("none.ini"),
+        CheckList(dir.Write("list.ini", c.file), c);
+    CheckList(dir.File("none.ini"),
               {"missing file, sections", "", nullptr, "x", "d", 10, 0, "\0"s});
-    CheckList(dir.file("none.ini"), {"missing file, keys", "", "s", nullptr, "d ", 10, 2, "d \0"s});
+    CheckList(dir.File("none.ini"), {"missing file, keys", "", "s", nullptr, "d ", 10, 2, "d \0"s});
 }
 
 // The cases of the platform's own conformance tests of GetPrivateProfileStringA, on their file
@@ -337,7 +337,7 @@ TEST(ProfileRead, PlatformConformanceCases) {
         };
         TempDir dir;
         for (const ListCase& c : cases)
-            CheckList(dir.write("winetest.ini", c.file), c);
+            CheckList(dir.Write("winetest.ini", c.file), c);
         for (const char* path : {static_cast<const char*>(nullptr), "", "nonexistent"}) {
             char buffer[16];
             EXPECT_EQ(GetPrivateProfileStringA("section1", "name1", "default", buffer, 16, path),
@@ -347,7 +347,7 @@ TEST(ProfileRead, PlatformConformanceCases) {
     }
     TempDir dir;
     const std::string path =
-        dir.write("s.ini", "[s]\r\nname1=val1\r\nname2=\r\nname3\r\nname4=val4\r\n=val_no_key\r\n");
+        dir.Write("s.ini", "[s]\r\nname1=val1\r\nname2=\r\nname3\r\nname4=val4\r\n=val_no_key\r\n");
     CheckList(path, {"the empty key", "", "s", "", "", 100, 10, "val_no_key\0"s});
 }
 
@@ -389,7 +389,7 @@ TEST(ProfileInt, Syntax) {
     };
     TempDir dir;
     for (const IntCase& c : cases) {
-        const std::string path = dir.write("int.ini", "[S]\nV=" + c.value + "\n");
+        const std::string path = dir.Write("int.ini", "[S]\nV=" + c.value + "\n");
         EXPECT_EQ(static_cast<int32_t>(GetPrivateProfileIntA("S", "V", 77, path.c_str())),
                   c.expected)
             << c.value;
@@ -399,7 +399,7 @@ TEST(ProfileInt, Syntax) {
 // With a null key or section the text read is the list of names: its first name counts.
 TEST(ProfileInt, NullNamesReadTheFirstName) {
     TempDir dir;
-    const std::string path = dir.write("int.ini", "[12]\r\n34=x\r\nB=2\r\n");
+    const std::string path = dir.Write("int.ini", "[12]\r\n34=x\r\nB=2\r\n");
     EXPECT_EQ(GetPrivateProfileIntA("12", nullptr, 7, path.c_str()), 34u);
     EXPECT_EQ(GetPrivateProfileIntA(nullptr, "34", 7, path.c_str()), 12u);
     EXPECT_EQ(GetPrivateProfileIntA("none", nullptr, 7, path.c_str()), 7u);
@@ -409,11 +409,11 @@ TEST(ProfileInt, EmptyTextGivesTheDefault) {
     TempDir dir;
     for (const std::string file :
          {"[S]\nV=\n", "[S]\nV=\"\"\n", "[S]\nV\n", "[S]\n", "[T]\nV=1\n"}) {
-        const std::string path = dir.write("int.ini", file);
+        const std::string path = dir.Write("int.ini", file);
         EXPECT_EQ(static_cast<int32_t>(GetPrivateProfileIntA("S", "V", -5, path.c_str())), -5)
             << file;
     }
-    EXPECT_EQ(static_cast<int32_t>(GetPrivateProfileIntA("S", "V", -5, dir.file("no.ini").c_str())),
+    EXPECT_EQ(static_cast<int32_t>(GetPrivateProfileIntA("S", "V", -5, dir.File("no.ini").c_str())),
               -5);
 }
 
@@ -421,7 +421,7 @@ TEST(ProfileInt, EmptyTextGivesTheDefault) {
 // Where ours deliberately differs from the platform.
 TEST(ProfileRead, QuotedTextFillsTheCapacity) {
     TempDir dir;
-    const std::string path = dir.write("q.ini", "[S]\nA=\"abc\"\n");
+    const std::string path = dir.Write("q.ini", "[S]\nA=\"abc\"\n");
     EXPECT_EQ(ReadString(path, "S", "A", "d", 4), "abc");
     EXPECT_EQ(ReadString(path, "S", "none", "'abc'", 4), "abc");
 }
@@ -435,7 +435,7 @@ TEST(ProfileRead, EmptyNames) {
     };
     TempDir dir;
     for (const ReadCase& c : cases) {
-        const std::string path = dir.write("case.ini", c.file);
+        const std::string path = dir.Write("case.ini", c.file);
         EXPECT_EQ(ReadString(path, c.section, c.key, c.defaultText), c.expected) << c.what;
     }
 }
@@ -444,9 +444,9 @@ TEST(ProfileRead, EmptyNames) {
 // Windows folder, so its conformance tests find no such file there).
 TEST(ProfileRead, BareFileNameIsInTheCurrentFolder) {
     TempDir dir;
-    dir.write("winetest.ini", "[section1]\r\nname1=val1\r\n");
+    dir.Write("winetest.ini", "[section1]\r\nname1=val1\r\n");
     const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
+    std::filesystem::current_path(dir.Path());
     const std::string value = ReadString("winetest.ini", "section1", "NaMe1", "default");
     std::filesystem::current_path(before);
     EXPECT_EQ(value, "val1");
@@ -454,25 +454,25 @@ TEST(ProfileRead, BareFileNameIsInTheCurrentFolder) {
 
 TEST(ProfileRead, ByteOrderMarkTextIsNotConverted) {
     TempDir dir;
-    const std::string path = dir.write("u.ini", "\xEF\xBB\xBF[S]\nA=\xC3\xA4\n");
+    const std::string path = dir.Write("u.ini", "\xEF\xBB\xBF[S]\nA=\xC3\xA4\n");
     EXPECT_EQ(ReadString(path, "S", "A", "d"), "\xC3\xA4");
 }
 
 TEST(ProfileRead, LastErrorOfAbsentFiles) {
     TempDir dir;
     SetLastError(0);
-    ReadString(dir.file("none.ini"), "S", "A", "d");
+    ReadString(dir.File("none.ini"), "S", "A", "d");
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
-    ReadString(dir.file("no/none.ini"), "S", "A", "d");
+    ReadString(dir.File("no/none.ini"), "S", "A", "d");
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
-    ReadString(dir.path().string(), "S", "A", "d");
+    ReadString(dir.Path().string(), "S", "A", "d");
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
 }
 
 // Permissions do not bind the superuser, so as root the read runs as another user.
 TEST(ProfileRead, UnreadableFileGivesTheDefault) {
     TempDir dir;
-    const std::string path = dir.write("secret.ini", "[S]\nA=1\n");
+    const std::string path = dir.Write("secret.ini", "[S]\nA=1\n");
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
     auto read = [&]() -> const char* {
         if (ReadString(path, "S", "A", "d") != "d")
@@ -492,7 +492,7 @@ TEST(ProfileRead, UnreadableFileGivesTheDefault) {
 // file is not read at all.
 TEST(ProfileRead, HugeLine) {
     TempDir dir;
-    const std::string path = dir.write("huge.ini", "[S]\nA=1");
+    const std::string path = dir.Write("huge.ini", "[S]\nA=1");
     const std::string tail = "\nB=2\n";
     std::filesystem::resize_file(path, ORVANE_DEVICE_FILE_MAX_BYTES - tail.size());
     {

@@ -52,8 +52,8 @@ struct stat StatOf(const std::string& path) {
 
 // A folder where the lab group may create files, as a shared data folder is set up.
 void ShareWithLab(const TempDir& dir) {
-    ASSERT_EQ(chown(dir.path().c_str(), 0, kLab), 0);
-    ASSERT_EQ(chmod(dir.path().c_str(), 02775), 0);
+    ASSERT_EQ(chown(dir.Path().c_str(), 0, kLab), 0);
+    ASSERT_EQ(chmod(dir.Path().c_str(), 02775), 0);
 }
 
 std::string GetAttribute(const std::string& path, const char* name) {
@@ -89,7 +89,7 @@ TEST(ProfileWriteAccess, OwnerGroupAndModeStayForTheNextMember) {
     NEEDS_SUPERUSER();
     TempDir dir;
     ShareWithLab(dir);
-    const std::string path = dir.write("NRX7070 QX1.ini", "[S]\nA=0\n");
+    const std::string path = dir.Write("NRX7070 QX1.ini", "[S]\nA=0\n");
     ASSERT_EQ(chown(path.c_str(), 0, kLab), 0);
     ASSERT_EQ(chmod(path.c_str(), 0664), 0);
     const ino_t inode = StatOf(path).st_ino;
@@ -104,7 +104,7 @@ TEST(ProfileWriteAccess, OwnerGroupAndModeStayForTheNextMember) {
     EXPECT_EQ(after.st_mode & 07777, 0664u);
     EXPECT_EQ(after.st_ino, inode); // members cannot give a new file root's ownership
     EXPECT_EQ(Read(path, "S", "A"), std::to_string(kAlice));
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"NRX7070 QX1.ini"});
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"NRX7070 QX1.ini"});
 
     // The superuser's write keeps a member's ownership, and so does the owner's own.
     ASSERT_EQ(chown(path.c_str(), kBob, kLab), 0);
@@ -117,14 +117,14 @@ TEST(ProfileWriteAccess, OwnerGroupAndModeStayForTheNextMember) {
     EXPECT_EQ(last.st_uid, kBob);
     EXPECT_EQ(last.st_gid, kLab);
     EXPECT_EQ(last.st_mode & 07777, 0640u);
-    EXPECT_EQ(TempDir::read(path), "[S]\nA=root\nB=bob\n");
+    EXPECT_EQ(TempDir::Read(path), "[S]\nA=root\nB=bob\n");
 }
 
 TEST(ProfileWriteAccess, AclAndExtendedAttributesStay) {
     NEEDS_SUPERUSER();
     TempDir dir;
     ShareWithLab(dir);
-    const std::string path = dir.write("acl.ini", "[S]\nA=0\n");
+    const std::string path = dir.Write("acl.ini", "[S]\nA=0\n");
     ASSERT_EQ(chown(path.c_str(), kAlice, kAlice), 0);
     if (!GiveAttributes(path, kBob))
         GTEST_SKIP() << "the file system keeps no ACLs or user attributes";
@@ -147,52 +147,52 @@ TEST(ProfileWriteAccess, AclAndExtendedAttributesStay) {
 TEST(ProfileWriteAccess, NoAclComesFromTheFolder) {
     NEEDS_SUPERUSER();
     TempDir dir;
-    const std::string path = dir.write("plain.ini", "[S]\nA=0\n");
+    const std::string path = dir.Write("plain.ini", "[S]\nA=0\n");
     const std::string acl = AclGrantingReadWrite(kBob);
-    if (setxattr(dir.path().c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0)
+    if (setxattr(dir.Path().c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0)
         GTEST_SKIP() << "the file system keeps no ACLs";
     ASSERT_EQ(chmod(path.c_str(), 0600), 0);
     EXPECT_TRUE(Write(path, "S", "A", "1"));
     EXPECT_EQ(GetAttribute(path, "system.posix_acl_access"), "<none>");
     EXPECT_EQ(StatOf(path).st_mode & 07777, 0600u);
     // A new file takes the folder's default, as any new file does.
-    EXPECT_TRUE(Write(dir.file("new.ini"), "S", "A", "1"));
-    EXPECT_EQ(GetAttribute(dir.file("new.ini"), "system.posix_acl_access"), acl);
+    EXPECT_TRUE(Write(dir.File("new.ini"), "S", "A", "1"));
+    EXPECT_EQ(GetAttribute(dir.File("new.ini"), "system.posix_acl_access"), acl);
 }
 
 TEST(ProfileWriteAccess, HardLinksSeeTheWrite) {
-    if (TempDir::read("/proc/sys/fs/protected_hardlinks") != "1\n")
+    if (TempDir::Read("/proc/sys/fs/protected_hardlinks") != "1\n")
         GTEST_SKIP() << "where the kernel lets anyone link any file, links are not kept";
     TempDir dir;
-    const std::string path = dir.write("a.ini", "[S]\nA=0\nB=1\n");
-    ASSERT_EQ(link(path.c_str(), dir.file("b.ini").c_str()), 0);
+    const std::string path = dir.Write("a.ini", "[S]\nA=0\nB=1\n");
+    ASSERT_EQ(link(path.c_str(), dir.File("b.ini").c_str()), 0);
     EXPECT_TRUE(Write(path, "S", "A", "longer value"));
-    EXPECT_TRUE(Write(dir.file("b.ini"), "S", "B", nullptr));
-    EXPECT_EQ(TempDir::read(dir.file("b.ini")), "[S]\nA=longer value\n");
-    EXPECT_EQ(TempDir::read(path), "[S]\nA=longer value\n");
+    EXPECT_TRUE(Write(dir.File("b.ini"), "S", "B", nullptr));
+    EXPECT_EQ(TempDir::Read(dir.File("b.ini")), "[S]\nA=longer value\n");
+    EXPECT_EQ(TempDir::Read(path), "[S]\nA=longer value\n");
     EXPECT_EQ(StatOf(path).st_nlink, 2u);
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{"a.ini", "b.ini"}));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.ini", "b.ini"}));
 }
 
 // A write in place that the disk cannot hold is refused before any byte of the file changes.
 TEST(ProfileWriteAccess, FullDiskLeavesAFileWrittenInPlaceAsItWas) {
     NEEDS_SUPERUSER();
     TempDir dir;
-    const std::string mount = dir.file("small");
+    const std::string mount = dir.File("small");
     std::filesystem::create_directory(mount);
     if (::mount("tmpfs", mount.c_str(), "tmpfs", 0, "size=64k") != 0)
         GTEST_SKIP() << "no tmpfs can be mounted here";
     // Two links, so that the file is written in place.
     const std::string path = mount + "/linked.ini";
     const std::string original = "[S]\nA=1\n" + std::string(4000, ';') + "\nB=2\n";
-    dir.write("small/linked.ini", original);
+    dir.Write("small/linked.ini", original);
     ASSERT_EQ(link(path.c_str(), (mount + "/other.ini").c_str()), 0);
-    dir.write("small/filler", std::string(56 * 1024, 'f'));
-    const bool inPlace = TempDir::read("/proc/sys/fs/protected_hardlinks") == "1\n";
+    dir.Write("small/filler", std::string(56 * 1024, 'f'));
+    const bool inPlace = TempDir::Read("/proc/sys/fs/protected_hardlinks") == "1\n";
     SetLastError(0);
     const bool written = Write(path, "S", "A", std::string(16 * 1024, 'x').c_str());
     const DWORD error = GetLastError();
-    const std::string after = TempDir::read(path);
+    const std::string after = TempDir::Read(path);
     umount(mount.c_str());
     EXPECT_FALSE(written);
     EXPECT_EQ(error, ERROR_DISK_FULL);
@@ -203,9 +203,9 @@ TEST(ProfileWriteAccess, FullDiskLeavesAFileWrittenInPlaceAsItWas) {
 TEST(ProfileWriteAccess, WritableFileInAFolderThatIsNot) {
     NEEDS_SUPERUSER();
     TempDir dir;
-    const std::string path = dir.write("ro-folder.ini", "[S]\nA=1\nB=2\n");
+    const std::string path = dir.Write("ro-folder.ini", "[S]\nA=1\nB=2\n");
     ASSERT_EQ(chmod(path.c_str(), 0666), 0);
-    ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0555), 0);
     EXPECT_TRUE(AsUser(kAlice, kAlice, {}, [&]() -> const char* {
         if (!Write(path, "S", "A", "a much longer value than before"))
             return "growing write failed";
@@ -213,25 +213,25 @@ TEST(ProfileWriteAccess, WritableFileInAFolderThatIsNot) {
             return "shrinking write failed";
         if (!Write(path, "T", "C", "3"))
             return "appending write failed";
-        if (Write(dir.file("new.ini"), "S", "A", "1") || GetLastError() != ERROR_ACCESS_DENIED)
+        if (Write(dir.File("new.ini"), "S", "A", "1") || GetLastError() != ERROR_ACCESS_DENIED)
             return "a new file in the folder was not refused with error 5";
         return nullptr;
     }));
-    EXPECT_EQ(TempDir::read(path), "[S]\nB=2\n[T]\nC=3\n");
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"ro-folder.ini"});
+    EXPECT_EQ(TempDir::Read(path), "[S]\nB=2\n[T]\nC=3\n");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"ro-folder.ini"});
 }
 
 TEST(ProfileWriteAccess, UnwritableFilesAreRefused) {
     TempDir dir;
     // Without any write permission bit even the superuser is refused, as the platform's
     // read-only attribute stops everyone; the same value again is no change and no failure.
-    const std::string path = dir.write("ro.ini", "[S]\nA=1\n");
+    const std::string path = dir.Write("ro.ini", "[S]\nA=1\n");
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     SetLastError(0);
     EXPECT_FALSE(Write(path, "S", "A", "2"));
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
     EXPECT_TRUE(Write(path, "S", "A", "1"));
-    EXPECT_EQ(TempDir::read(path), "[S]\nA=1\n");
+    EXPECT_EQ(TempDir::Read(path), "[S]\nA=1\n");
     if (geteuid() != 0)
         return;
     // A file only its owner may write, for another user.
@@ -241,19 +241,19 @@ TEST(ProfileWriteAccess, UnwritableFilesAreRefused) {
                    ? nullptr
                    : "a file of another owner was written or refused otherwise";
     }));
-    EXPECT_EQ(TempDir::read(path), "[S]\nA=1\n");
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"ro.ini"});
+    EXPECT_EQ(TempDir::Read(path), "[S]\nA=1\n");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"ro.ini"});
 }
 
 TEST(ProfileWriteAccess, TemporaryNamesCannotBeBlocked) {
     TempDir dir;
-    const std::string path = dir.write("x.ini", "[S]\nA=1\n");
+    const std::string path = dir.Write("x.ini", "[S]\nA=1\n");
     for (const char* squat : {".x.ini.~tmp", ".x.ini.aaaaaaaa.~tmp", ".x.ini.tmp"})
-        std::filesystem::create_directory(dir.path() / squat);
+        std::filesystem::create_directory(dir.Path() / squat);
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(Write(path, "S", "A", std::to_string(i).c_str()));
     EXPECT_EQ(Read(path, "S", "A"), "4");
-    EXPECT_EQ(dir.names().size(), 4u); // the squatters' folders are theirs
+    EXPECT_EQ(dir.Names().size(), 4u); // the squatters' folders are theirs
 }
 
 // A killed writer's temporary file bears the writer's own name, which the next write of the
@@ -261,7 +261,7 @@ TEST(ProfileWriteAccess, TemporaryNamesCannotBeBlocked) {
 // names used, and then the folder is searched for the random ones a killed writer left.
 TEST(ProfileWriteAccess, StaleTemporariesOfTheWriterGo) {
     TempDir dir;
-    const std::string path = dir.write("x.ini", "[S]\nA=1\n");
+    const std::string path = dir.Write("x.ini", "[S]\nA=1\n");
     const std::string own = ".x.ini.u" + std::to_string(geteuid()) + ".~tmp";
     const std::vector<std::string> random = {".x.ini.k3j9a0zq.~tmp", ".x.ini.00000000.~tmp"};
     // Not temporaries of this writer: another file's, names of another shape, a folder.
@@ -269,15 +269,15 @@ TEST(ProfileWriteAccess, StaleTemporariesOfTheWriterGo) {
                                      ".y.ini.k3j9a0zq.~tmp", "x.ini.k3j9a0zq.~tmp",
                                      ".x.ini.u" + std::to_string(geteuid()) + "0.~tmp"};
     for (const std::string& name : random)
-        dir.write(name, "[S]\nA=0\n");
+        dir.Write(name, "[S]\nA=0\n");
     for (const std::string& name : kept)
-        dir.write(name, "[S]\nA=0\n");
-    dir.write(own, "[S]\nA=0\n");
-    std::filesystem::create_directory(dir.path() / ".x.ini.abcdefgh.~tmp");
+        dir.Write(name, "[S]\nA=0\n");
+    dir.Write(own, "[S]\nA=0\n");
+    std::filesystem::create_directory(dir.Path() / ".x.ini.abcdefgh.~tmp");
     kept.push_back(".x.ini.abcdefgh.~tmp");
     if (geteuid() == 0) {
         const std::string others = ".x.ini.u4101.~tmp"; // another user's
-        ASSERT_EQ(chown(dir.write(others, "").c_str(), kAlice, kAlice), 0);
+        ASSERT_EQ(chown(dir.Write(others, "").c_str(), kAlice, kAlice), 0);
         kept.push_back(others);
     }
     EXPECT_TRUE(Write(path, "S", "A", "2"));
@@ -285,18 +285,18 @@ TEST(ProfileWriteAccess, StaleTemporariesOfTheWriterGo) {
     expected.insert(expected.end(), random.begin(), random.end()); // not searched for
     expected.push_back("x.ini");
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(dir.names(), expected);
+    EXPECT_EQ(dir.Names(), expected);
 
     // The writer's own name taken by something else: a random name, and the random ones of
     // killed writers go.
-    std::filesystem::create_directory(dir.path() / own);
+    std::filesystem::create_directory(dir.Path() / own);
     EXPECT_TRUE(Write(path, "S", "A", "3"));
     EXPECT_EQ(Read(path, "S", "A"), "3");
     expected = kept;
     expected.push_back(own);
     expected.push_back("x.ini");
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(dir.names(), expected);
+    EXPECT_EQ(dir.Names(), expected);
 }
 
 // A folder that another user shares with the writer (root): what may be planted there.
@@ -316,21 +316,21 @@ TEST(ProfileWriteAccess, LinksAreFollowedOnlyWhereTheirOwnerCouldWriteTheTarget)
     };
     for (const LinkCase& c : cases) {
         TempDir secret;
-        const std::string target = secret.write("private.ini", "[S]\nA=1\n");
-        ASSERT_EQ(chmod(secret.path().c_str(), 0700), 0);
+        const std::string target = secret.Write("private.ini", "[S]\nA=1\n");
+        ASSERT_EQ(chmod(secret.Path().c_str(), 0700), 0);
         TempDir shared;
-        ASSERT_EQ(chmod(shared.path().c_str(), 0777), 0);
+        ASSERT_EQ(chmod(shared.Path().c_str(), 0777), 0);
         if (c.folderIsOthers) {
-            ASSERT_EQ(chown(shared.path().c_str(), kAlice, kAlice), 0);
+            ASSERT_EQ(chown(shared.Path().c_str(), kAlice, kAlice), 0);
         }
-        const std::string link = shared.file("NRX7070 QX1.ini");
+        const std::string link = shared.File("NRX7070 QX1.ini");
         ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
         if (c.linkIsOthers) {
             ASSERT_EQ(lchown(link.c_str(), kAlice, kAlice), 0);
         }
         // Through a linked folder too.
-        const std::string folderLink = shared.file("sub");
-        ASSERT_EQ(symlink(secret.path().c_str(), folderLink.c_str()), 0);
+        const std::string folderLink = shared.File("sub");
+        ASSERT_EQ(symlink(secret.Path().c_str(), folderLink.c_str()), 0);
         if (c.linkIsOthers) {
             ASSERT_EQ(lchown(folderLink.c_str(), kAlice, kAlice), 0);
         }
@@ -343,22 +343,22 @@ TEST(ProfileWriteAccess, LinksAreFollowedOnlyWhereTheirOwnerCouldWriteTheTarget)
             << c.what;
         if (!c.followed) {
             EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED) << c.what;
-            EXPECT_EQ(TempDir::read(target), "[S]\nA=1\n") << c.what;
+            EXPECT_EQ(TempDir::Read(target), "[S]\nA=1\n") << c.what;
         } else {
-            EXPECT_EQ(TempDir::read(target), "[S]\nA=2\nB=3\n") << c.what;
+            EXPECT_EQ(TempDir::Read(target), "[S]\nA=2\nB=3\n") << c.what;
         }
         EXPECT_TRUE(std::filesystem::is_symlink(link)) << c.what;
-        EXPECT_EQ(shared.names(), (std::vector<std::string>{"NRX7070 QX1.ini", "sub"})) << c.what;
+        EXPECT_EQ(shared.Names(), (std::vector<std::string>{"NRX7070 QX1.ini", "sub"})) << c.what;
     }
 }
 
 TEST(ProfileWriteAccess, NoFileIsCreatedThroughALink) {
     TempDir dir;
-    const std::string link = dir.file("dangling.ini");
-    ASSERT_EQ(symlink(dir.file("missing.ini").c_str(), link.c_str()), 0);
+    const std::string link = dir.File("dangling.ini");
+    ASSERT_EQ(symlink(dir.File("missing.ini").c_str(), link.c_str()), 0);
     EXPECT_FALSE(Write(link, "S", "A", "1"));
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"dangling.ini"});
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"dangling.ini"});
 }
 
 // Another user swaps a link to a private file with a plain file of the shared folder, as fast
@@ -367,13 +367,13 @@ TEST(ProfileWriteAccess, NoFileIsCreatedThroughALink) {
 TEST(ProfileWriteAccess, SwappingALinkInDoesNotSteerTheWrite) {
     NEEDS_SUPERUSER();
     TempDir secret;
-    const std::string target = secret.write("private.ini", "[S]\nA=secret\n");
-    ASSERT_EQ(chmod(secret.path().c_str(), 0700), 0);
+    const std::string target = secret.Write("private.ini", "[S]\nA=secret\n");
+    ASSERT_EQ(chmod(secret.Path().c_str(), 0700), 0);
     ASSERT_EQ(chmod(target.c_str(), 0600), 0);
     TempDir shared;
-    ASSERT_EQ(chmod(shared.path().c_str(), 0777), 0);
-    const std::string path = shared.write("NRX7070 QX1.ini", "[S]\nA=0\n");
-    const std::string bait = shared.file("bait");
+    ASSERT_EQ(chmod(shared.Path().c_str(), 0777), 0);
+    const std::string path = shared.Write("NRX7070 QX1.ini", "[S]\nA=0\n");
+    const std::string bait = shared.File("bait");
     ASSERT_EQ(symlink(target.c_str(), bait.c_str()), 0);
     ASSERT_EQ(lchown(bait.c_str(), kAlice, kAlice), 0);
 
@@ -400,10 +400,10 @@ TEST(ProfileWriteAccess, SwappingALinkInDoesNotSteerTheWrite) {
         written += Write(path, "S", "A", std::to_string(i).c_str()) ? 1 : 0;
     kill(swapper, SIGKILL);
     waitpid(swapper, nullptr, 0);
-    EXPECT_EQ(TempDir::read(target), "[S]\nA=secret\n");
-    for (const std::string& name : shared.names())
-        if (!std::filesystem::is_symlink(shared.file(name))) {
-            EXPECT_EQ(TempDir::read(shared.file(name)).find("secret"), std::string::npos) << name;
+    EXPECT_EQ(TempDir::Read(target), "[S]\nA=secret\n");
+    for (const std::string& name : shared.Names())
+        if (!std::filesystem::is_symlink(shared.File(name))) {
+            EXPECT_EQ(TempDir::Read(shared.File(name)).find("secret"), std::string::npos) << name;
         }
     EXPECT_GT(written, 0);
 }
@@ -413,8 +413,8 @@ TEST(ProfileWriteAccess, SwappingALinkInDoesNotSteerTheWrite) {
 // conflicts, and the write fails after a bounded wait with a sharing violation.
 TEST(ProfileWriteAccess, ReadersCannotStallWriters) {
     TempDir dir;
-    const std::string path = dir.write("locked.ini", "[S]\nA=0\n");
-    const int folder = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    const std::string path = dir.Write("locked.ini", "[S]\nA=0\n");
+    const int folder = open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
     const int reader = open(path.c_str(), O_RDONLY);
     ASSERT_GE(folder, 0);
     ASSERT_GE(reader, 0);
@@ -441,7 +441,7 @@ TEST(ProfileWriteAccess, ReadersCannotStallWriters) {
 // descriptor, yet the writer's release frees the file at once, so later writes go on.
 TEST(ProfileWriteAccess, AForkedChildKeepsNoLock) {
     TempDir dir;
-    const std::string path = dir.write("fork.ini", "[S]\nA=0\n");
+    const std::string path = dir.Write("fork.ini", "[S]\nA=0\n");
     const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(profile::LockForWriting(fd, profile::NowMilliseconds() + 1000));
@@ -491,7 +491,7 @@ TEST(ProfileWriteAccess, AForkedChildKeepsNoLock) {
 // what it wrote, and every key arrives.
 TEST(ThreadedWrites, CreatorsOfOneNewFileLoseNoWrite) {
     TempDir dir;
-    const std::string path = dir.file("new.ini");
+    const std::string path = dir.File("new.ini");
     constexpr int kThreads = 6;
     for (int round = 0; round < 10; ++round) {
         std::remove(path.c_str());
@@ -511,7 +511,7 @@ TEST(ThreadedWrites, CreatorsOfOneNewFileLoseNoWrite) {
         EXPECT_EQ(failed, 0) << "round " << round;
         for (int t = 0; t < kThreads; ++t)
             EXPECT_EQ(Read(path, "S", ("K" + std::to_string(t)).c_str()), "v") << round;
-        EXPECT_EQ(dir.names(), std::vector<std::string>{"new.ini"}) << round;
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"new.ini"}) << round;
     }
 }
 

@@ -21,17 +21,17 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string read_string(const std::string& path, const char* section, const char* key) {
+std::string ReadString(const std::string& path, const char* section, const char* key) {
     char buffer[512];
     GetPrivateProfileStringA(section, key, "<absent>", buffer, sizeof buffer, path.c_str());
     return buffer;
 }
 
-bool write(const std::string& path, const char* section, const char* key, const char* value) {
+bool Write(const std::string& path, const char* section, const char* key, const char* value) {
     return WriteProfileValue(section, key, value, path.c_str()) != FALSE;
 }
 
-std::vector<std::string> listing(const std::filesystem::path& folder) {
+std::vector<std::string> Listing(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
@@ -43,8 +43,8 @@ TEST(ProfileWrite, ReadBackGivesWhatWasWritten) {
         const char* section;
         const char* key;
         const char* value;
-        const char* read_section;
-        const char* read_key;
+        const char* readSection;
+        const char* readKey;
         std::string expected;
     } const cases[] = {
         {"S", "K", "v", "S", "K", "v"},
@@ -59,22 +59,22 @@ TEST(ProfileWrite, ReadBackGivesWhatWasWritten) {
     };
     TempDir dir;
     for (const Case& c : cases) {
-        const std::string path = dir.write("rb.ini", "[S]\r\nA=1\r\nB=2\r\n");
-        EXPECT_TRUE(write(path, c.section, c.key, c.value)) << c.section << "/" << c.key;
-        EXPECT_EQ(read_string(path, c.read_section, c.read_key), c.expected)
+        const std::string path = dir.Write("rb.ini", "[S]\r\nA=1\r\nB=2\r\n");
+        EXPECT_TRUE(Write(path, c.section, c.key, c.value)) << c.section << "/" << c.key;
+        EXPECT_EQ(ReadString(path, c.readSection, c.readKey), c.expected)
             << c.section << "/" << c.key;
         if (std::string(c.key) != "A") {
-            EXPECT_EQ(read_string(path, "S", "A"), "1") << "other key lost";
+            EXPECT_EQ(ReadString(path, "S", "A"), "1") << "other key lost";
         }
-        EXPECT_EQ(read_string(path, "S", "B"), "2") << "other key lost";
+        EXPECT_EQ(ReadString(path, "S", "B"), "2") << "other key lost";
     }
 }
 
 TEST(ProfileWrite, NewFileInAnExistingFolder) {
     TempDir dir;
-    const std::string path = dir.file("new.ini");
-    EXPECT_TRUE(write(path, "DeviceInfo", "DeviceID", "12"));
-    EXPECT_EQ(read_string(path, "DeviceInfo", "DeviceID"), "12");
+    const std::string path = dir.File("new.ini");
+    EXPECT_TRUE(Write(path, "DeviceInfo", "DeviceID", "12"));
+    EXPECT_EQ(ReadString(path, "DeviceInfo", "DeviceID"), "12");
     EXPECT_EQ(
         static_cast<int32_t>(GetPrivateProfileIntA("DeviceInfo", "DeviceID", -1, path.c_str())),
         12);
@@ -82,19 +82,19 @@ TEST(ProfileWrite, NewFileInAnExistingFolder) {
 
 TEST(ProfileWrite, NewKeyGoesToTheFirstSectionOfItsName) {
     TempDir dir;
-    const std::string path = dir.write("s.ini", "[S]\r\nA=1\r\n[T]\r\nB=2\r\n[S]\r\nC=3\r\n");
-    EXPECT_TRUE(write(path, "S", "D", "4"));
+    const std::string path = dir.Write("s.ini", "[S]\r\nA=1\r\n[T]\r\nB=2\r\n[S]\r\nC=3\r\n");
+    EXPECT_TRUE(Write(path, "S", "D", "4"));
     // A key in the later section of that name would be invisible.
-    EXPECT_EQ(read_string(path, "S", "D"), "4");
-    EXPECT_EQ(read_string(path, "T", "B"), "2");
+    EXPECT_EQ(ReadString(path, "S", "D"), "4");
+    EXPECT_EQ(ReadString(path, "T", "B"), "2");
 }
 
 TEST(ProfileWrite, ExistingKeyKeepsItsStoredName) {
     TempDir dir;
-    const std::string path = dir.write("s.ini", "[Sect]\r\nMaxCurrent=1\r\n");
-    EXPECT_TRUE(write(path, "SECT", "maxcurrent", "2.5"));
-    EXPECT_EQ(read_string(path, "Sect", "MaxCurrent"), "2.5");
-    const std::string text = TempDir::read(path);
+    const std::string path = dir.Write("s.ini", "[Sect]\r\nMaxCurrent=1\r\n");
+    EXPECT_TRUE(Write(path, "SECT", "maxcurrent", "2.5"));
+    EXPECT_EQ(ReadString(path, "Sect", "MaxCurrent"), "2.5");
+    const std::string text = TempDir::Read(path);
     EXPECT_NE(text.find("MaxCurrent="), std::string::npos) << text;
     EXPECT_EQ(text.find("maxcurrent"), std::string::npos) << text;
 }
@@ -102,17 +102,17 @@ TEST(ProfileWrite, ExistingKeyKeepsItsStoredName) {
 TEST(ProfileWrite, Deletes) {
     TempDir dir;
     const std::string original = "[S]\r\nA=1\r\nB=2\r\n[T]\r\nC=3\r\n";
-    std::string path = dir.write("d.ini", original);
-    EXPECT_TRUE(write(path, "S", "A", nullptr));
-    EXPECT_EQ(read_string(path, "S", "A"), "<absent>");
-    EXPECT_EQ(read_string(path, "S", "B"), "2");
-    EXPECT_EQ(read_string(path, "T", "C"), "3");
+    std::string path = dir.Write("d.ini", original);
+    EXPECT_TRUE(Write(path, "S", "A", nullptr));
+    EXPECT_EQ(ReadString(path, "S", "A"), "<absent>");
+    EXPECT_EQ(ReadString(path, "S", "B"), "2");
+    EXPECT_EQ(ReadString(path, "T", "C"), "3");
 
-    path = dir.write("d.ini", original);
-    EXPECT_TRUE(write(path, "S", nullptr, nullptr));
-    EXPECT_EQ(read_string(path, "S", "A"), "<absent>");
-    EXPECT_EQ(read_string(path, "S", "B"), "<absent>");
-    EXPECT_EQ(read_string(path, "T", "C"), "3");
+    path = dir.Write("d.ini", original);
+    EXPECT_TRUE(Write(path, "S", nullptr, nullptr));
+    EXPECT_EQ(ReadString(path, "S", "A"), "<absent>");
+    EXPECT_EQ(ReadString(path, "S", "B"), "<absent>");
+    EXPECT_EQ(ReadString(path, "T", "C"), "3");
 }
 
 TEST(ProfileWrite, WritesThatChangeNothingLeaveTheFileAlone) {
@@ -132,36 +132,36 @@ TEST(ProfileWrite, WritesThatChangeNothingLeaveTheFileAlone) {
     // Neither CRLF throughout nor free of comments: any rewrite would show.
     const std::string original = "; note\n\n[S]\n  A = 1  \n[T]\nB=2";
     for (const Case& c : cases) {
-        const std::string path = dir.write("same.ini", original);
-        const bool ok = write(path, c.section, c.key, c.value);
-        EXPECT_EQ(TempDir::read(path), original) << c.what;
+        const std::string path = dir.Write("same.ini", original);
+        const bool ok = Write(path, c.section, c.key, c.value);
+        EXPECT_EQ(TempDir::Read(path), original) << c.what;
         EXPECT_TRUE(ok) << c.what; // nothing to do is no failure
     }
-    write(dir.file("none.ini"), "S", "A", nullptr);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("none.ini")));
+    Write(dir.File("none.ini"), "S", "A", nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("none.ini")));
 }
 
 // The platform's conformance tests: error 2, the file untouched, none created.
 TEST(ProfileWrite, NullSectionFails) {
     TempDir dir;
     const std::string original = "[S]\r\nA=1\r\n";
-    const std::string path = dir.write("n.ini", original);
+    const std::string path = dir.Write("n.ini", original);
     SetLastError(0);
-    EXPECT_FALSE(write(path, nullptr, "A", "2"));
+    EXPECT_FALSE(Write(path, nullptr, "A", "2"));
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
-    EXPECT_FALSE(write(path, nullptr, nullptr, nullptr));
-    EXPECT_EQ(TempDir::read(path), original);
+    EXPECT_FALSE(Write(path, nullptr, nullptr, nullptr));
+    EXPECT_EQ(TempDir::Read(path), original);
     SetLastError(0);
-    EXPECT_FALSE(write(dir.file("none.ini"), nullptr, "key", "string"));
+    EXPECT_FALSE(Write(dir.File("none.ini"), nullptr, "key", "string"));
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("none.ini")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("none.ini")));
 }
 
 // The platform's conformance tests: a file built up, then keys and sections deleted, byte for
 // byte; bytes before the first header (NULs among them) are kept.
 TEST(ProfileWrite, PlatformConformanceSequence) {
     TempDir dir;
-    const std::string path = dir.file("built.ini");
+    const std::string path = dir.File("built.ini");
     struct Step {
         const char* section;
         const char* key;
@@ -187,19 +187,19 @@ TEST(ProfileWrite, PlatformConformanceSequence) {
         {"App3", "key5", nullptr, "[App3]\r\n"},
     };
     for (const Step& step : steps) {
-        EXPECT_TRUE(write(path, step.section, step.key, step.value)) << step.file;
-        EXPECT_EQ(TempDir::read(path), step.file);
+        EXPECT_TRUE(Write(path, step.section, step.key, step.value)) << step.file;
+        EXPECT_EQ(TempDir::Read(path), step.file);
     }
-    const std::string empty = dir.file("empty.ini");
-    EXPECT_TRUE(write(empty, "App", "key", ""));
-    EXPECT_EQ(TempDir::read(empty), "[App]\r\nkey=\r\n");
+    const std::string empty = dir.File("empty.ini");
+    EXPECT_TRUE(Write(empty, "App", "key", ""));
+    EXPECT_EQ(TempDir::Read(empty), "[App]\r\nkey=\r\n");
 
 #ifndef _WIN32
     // Windows keeps them too; Wine 8.0, where the Windows suite runs, does not.
     const std::string head("Data \0 before \0 first \0 section", 31);
-    const std::string nuls = dir.write("nuls.ini", head);
-    EXPECT_TRUE(write(nuls, "section1", "key1", "string1"));
-    EXPECT_EQ(TempDir::read(nuls), head + "\r\n[section1]\r\nkey1=string1\r\n");
+    const std::string nuls = dir.Write("nuls.ini", head);
+    EXPECT_TRUE(Write(nuls, "section1", "key1", "string1"));
+    EXPECT_EQ(TempDir::Read(nuls), head + "\r\n[section1]\r\nkey1=string1\r\n");
 #endif
 }
 
@@ -213,17 +213,17 @@ TEST(ProfileWrite, EmptyFileNameIsRefused) {
 TEST(ProfileWrite, MissingFolderAndFolderPath) {
     TempDir dir;
     SetLastError(0);
-    EXPECT_FALSE(write(dir.file("missing/x.ini"), "S", "A", "1"));
+    EXPECT_FALSE(Write(dir.File("missing/x.ini"), "S", "A", "1"));
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
-    EXPECT_TRUE(listing(dir.path()).empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "missing"));
+    EXPECT_TRUE(Listing(dir.Path()).empty());
 
-    std::filesystem::create_directory(dir.path() / "sub");
+    std::filesystem::create_directory(dir.Path() / "sub");
     SetLastError(0);
-    EXPECT_FALSE(write(dir.file("sub"), "S", "A", "1"));
+    EXPECT_FALSE(Write(dir.File("sub"), "S", "A", "1"));
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
-    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "sub"));
-    EXPECT_TRUE(listing(dir.path() / "sub").empty());
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "sub"));
+    EXPECT_TRUE(Listing(dir.Path() / "sub").empty());
 }
 
 struct EditCase {
@@ -290,35 +290,35 @@ TEST(ProfileWrite, EditsAreLossless) {
     };
     TempDir dir;
     for (const EditCase& c : cases) {
-        const std::string path = dir.write("edit.ini", c.before);
-        EXPECT_TRUE(write(path, c.section, c.key, c.value)) << c.what;
-        EXPECT_EQ(TempDir::read(path), c.after) << c.what;
-        EXPECT_EQ(read_string(path, c.section, c.key != nullptr ? c.key : "y"), c.reads) << c.what;
+        const std::string path = dir.Write("edit.ini", c.before);
+        EXPECT_TRUE(Write(path, c.section, c.key, c.value)) << c.what;
+        EXPECT_EQ(TempDir::Read(path), c.after) << c.what;
+        EXPECT_EQ(ReadString(path, c.section, c.key != nullptr ? c.key : "y"), c.reads) << c.what;
     }
 }
 
 TEST(ProfileWrite, NewFileUsesCrLf) {
     TempDir dir;
-    const std::string path = dir.file("new.ini");
-    EXPECT_TRUE(write(path, "S", "A", "1"));
-    EXPECT_TRUE(write(path, "S", "B", "2"));
-    EXPECT_TRUE(write(path, "T", "C", "3"));
-    EXPECT_EQ(TempDir::read(path), "[S]\r\nA=1\r\nB=2\r\n[T]\r\nC=3\r\n");
+    const std::string path = dir.File("new.ini");
+    EXPECT_TRUE(Write(path, "S", "A", "1"));
+    EXPECT_TRUE(Write(path, "S", "B", "2"));
+    EXPECT_TRUE(Write(path, "T", "C", "3"));
+    EXPECT_EQ(TempDir::Read(path), "[S]\r\nA=1\r\nB=2\r\n[T]\r\nC=3\r\n");
 }
 
 TEST(ProfileWrite, LongLinesAroundTheEdit) {
     TempDir dir;
     const std::string big(10000, 'x');
     const std::string before = "[Pad]\nP=" + big + "\n[S]\nA=" + big + "\nB=2\n" + big + "\n";
-    const std::string path = dir.write("long.ini", before);
-    EXPECT_TRUE(write(path, "S", "A", "short"));
-    EXPECT_EQ(TempDir::read(path), "[Pad]\nP=" + big + "\n[S]\nA=short\nB=2\n" + big + "\n");
-    EXPECT_TRUE(write(path, "S", "C", big.c_str()));
-    EXPECT_EQ(TempDir::read(path),
+    const std::string path = dir.Write("long.ini", before);
+    EXPECT_TRUE(Write(path, "S", "A", "short"));
+    EXPECT_EQ(TempDir::Read(path), "[Pad]\nP=" + big + "\n[S]\nA=short\nB=2\n" + big + "\n");
+    EXPECT_TRUE(Write(path, "S", "C", big.c_str()));
+    EXPECT_EQ(TempDir::Read(path),
               "[Pad]\nP=" + big + "\n[S]\nA=short\nB=2\n" + big + "\nC=" + big + "\n");
     // The same long value again changes nothing.
-    EXPECT_TRUE(write(path, "S", "C", big.c_str()));
-    EXPECT_EQ(read_string(path, "S", "B"), "2");
+    EXPECT_TRUE(Write(path, "S", "C", big.c_str()));
+    EXPECT_EQ(ReadString(path, "S", "B"), "2");
 }
 
 TEST(ProfileWrite, LineBreaksAreRefused) {
@@ -333,11 +333,11 @@ TEST(ProfileWrite, LineBreaksAreRefused) {
     TempDir dir;
     const std::string original = "[S]\nA=1\n";
     for (const Case& c : cases) {
-        const std::string path = dir.write("inj.ini", original);
-        EXPECT_FALSE(write(path, c.section, c.key, c.value));
-        EXPECT_EQ(TempDir::read(path), original);
-        EXPECT_FALSE(write(dir.file("fresh.ini"), c.section, c.key, c.value));
-        EXPECT_FALSE(std::filesystem::exists(dir.file("fresh.ini")));
+        const std::string path = dir.Write("inj.ini", original);
+        EXPECT_FALSE(Write(path, c.section, c.key, c.value));
+        EXPECT_EQ(TempDir::Read(path), original);
+        EXPECT_FALSE(Write(dir.File("fresh.ini"), c.section, c.key, c.value));
+        EXPECT_FALSE(std::filesystem::exists(dir.File("fresh.ini")));
     }
 }
 
@@ -355,44 +355,44 @@ TEST(ProfileWrite, KeysThatWouldReadAsSomethingElseAreRefused) {
     TempDir dir;
     const std::string original = "[S]\nA=1\n";
     for (const Case& c : cases) {
-        const std::string path = dir.write("key.ini", original);
-        const bool written = write(path, "S", c.key, c.value);
+        const std::string path = dir.Write("key.ini", original);
+        const bool written = Write(path, "S", c.key, c.value);
         const DWORD error = GetLastError();
         EXPECT_EQ(written, !c.refused) << c.key;
         if (c.refused) {
-            EXPECT_EQ(TempDir::read(path), original) << c.key;
+            EXPECT_EQ(TempDir::Read(path), original) << c.key;
             EXPECT_EQ(error, static_cast<DWORD>(ERROR_INVALID_PARAMETER));
         } else {
-            EXPECT_EQ(read_string(path, "S", c.key), c.value) << c.key;
+            EXPECT_EQ(ReadString(path, "S", c.key), c.value) << c.key;
         }
     }
-    const std::string path = dir.write("key.ini", original);
-    EXPECT_TRUE(write(path, "S", "A=B", nullptr));
-    EXPECT_EQ(TempDir::read(path), original);
+    const std::string path = dir.Write("key.ini", original);
+    EXPECT_TRUE(Write(path, "S", "A=B", nullptr));
+    EXPECT_EQ(TempDir::Read(path), original);
 }
 
 #ifndef _WIN32
 TEST(ProfileWrite, NoStrayFilesAndPermissionsKept) {
     TempDir dir;
-    const std::string path = dir.write("perm.ini", "[S]\nA=1\n");
+    const std::string path = dir.Write("perm.ini", "[S]\nA=1\n");
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
     for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE(write(path, "S", "A", std::to_string(i).c_str()));
-    EXPECT_TRUE(write(path, "T", "B", "x"));
-    EXPECT_TRUE(write(path, "S", "A", nullptr));
+        EXPECT_TRUE(Write(path, "S", "A", std::to_string(i).c_str()));
+    EXPECT_TRUE(Write(path, "T", "B", "x"));
+    EXPECT_TRUE(Write(path, "S", "A", nullptr));
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"perm.ini"});
+    EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"perm.ini"});
 }
 
 TEST(ProfileWrite, LinkIsFollowed) {
     TempDir dir;
-    const std::string target = dir.write("target.ini", "[S]\nA=1\n");
-    std::filesystem::create_symlink(target, dir.path() / "link.ini");
-    EXPECT_TRUE(write(dir.file("link.ini"), "S", "A", "2"));
-    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "link.ini"));
-    EXPECT_EQ(TempDir::read(target), "[S]\nA=2\n");
+    const std::string target = dir.Write("target.ini", "[S]\nA=1\n");
+    std::filesystem::create_symlink(target, dir.Path() / "link.ini");
+    EXPECT_TRUE(Write(dir.File("link.ini"), "S", "A", "2"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "link.ini"));
+    EXPECT_EQ(TempDir::Read(target), "[S]\nA=2\n");
 }
 #endif
 
@@ -407,7 +407,7 @@ struct Probe {
     std::string key;
 };
 
-std::string fold(std::string s) {
+std::string Fold(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
@@ -418,67 +418,67 @@ class RandomFiles {
 public:
     explicit RandomFiles(unsigned seed) : random_(seed) {}
 
-    unsigned below(unsigned n) { return static_cast<unsigned>(random_() % n); }
+    unsigned Below(unsigned n) { return static_cast<unsigned>(random_() % n); }
 
-    std::string name() {
-        static const char* const names[] = {"A", "b", "Key", "KEY", "Dev", "x y", "S", "s"};
-        return names[below(8)];
+    std::string Name() {
+        static const char* const kNames[] = {"A", "b", "Key", "KEY", "Dev", "x y", "S", "s"};
+        return kNames[Below(8)];
     }
 
-    std::string value() {
-        static const char* const values[] = {"1",
-                                             "two words",
-                                             "a=b",
-                                             "; not a comment",
-                                             "#",
-                                             "0x1F",
-                                             "long value with several words"};
-        return values[below(7)];
+    std::string Value() {
+        static const char* const kValues[] = {"1",
+                                              "two words",
+                                              "a=b",
+                                              "; not a comment",
+                                              "#",
+                                              "0x1F",
+                                              "long value with several words"};
+        return kValues[Below(7)];
     }
 
-    std::string blanks() {
-        static const char* const runs[] = {"", "", "", " ", "\t", " \t ", "\x0B"};
-        return runs[below(7)];
+    std::string Blanks() {
+        static const char* const kRuns[] = {"", "", "", " ", "\t", " \t ", "\x0B"};
+        return kRuns[Below(7)];
     }
 
-    std::string end() {
-        static const char* const ends[] = {"\n", "\r\n", "\r\n", "\r"};
-        return ends[below(4)];
+    std::string End() {
+        static const char* const kEnds[] = {"\n", "\r\n", "\r\n", "\r"};
+        return kEnds[Below(4)];
     }
 
     // A file and the names it uses.
-    std::string file(std::vector<Probe>& probes) {
-        std::string text = below(8) == 0 ? "\xEF\xBB\xBF" : "";
+    std::string File(std::vector<Probe>& probes) {
+        std::string text = Below(8) == 0 ? "\xEF\xBB\xBF" : "";
         std::string section;
-        const unsigned lines = below(14);
+        const unsigned lines = Below(14);
         for (unsigned i = 0; i < lines; ++i) {
             std::string line;
-            switch (below(8)) {
+            switch (Below(8)) {
             case 0:
-                section = name();
-                line = blanks() + "[" + blanks() + section + blanks() + "]" +
-                       (below(3) == 0 ? " text" : "");
+                section = Name();
+                line = Blanks() + "[" + Blanks() + section + Blanks() + "]" +
+                       (Below(3) == 0 ? " text" : "");
                 break;
             case 1:
-                line = below(2) ? "; comment" : blanks();
+                line = Below(2) ? "; comment" : Blanks();
                 break;
             case 2: {
-                const std::string key = name();
+                const std::string key = Name();
                 line = key;
                 probes.push_back({section, key});
                 break;
             }
             default: {
-                const std::string key = name();
-                line = blanks() + key + blanks() + "=" + blanks() + value() + blanks();
-                if (below(10) == 0)
+                const std::string key = Name();
+                line = Blanks() + key + Blanks() + "=" + Blanks() + Value() + Blanks();
+                if (Below(10) == 0)
                     line += std::string("\0junk", 5);
                 probes.push_back({section, key});
             }
             }
             text += line;
-            if (i + 1 < lines || below(4) != 0)
-                text += end();
+            if (i + 1 < lines || Below(4) != 0)
+                text += End();
         }
         return text;
     }
@@ -487,17 +487,17 @@ private:
     std::mt19937 random_;
 };
 
-std::map<std::string, std::string> reads(const std::string& path,
+std::map<std::string, std::string> Reads(const std::string& path,
                                          const std::vector<Probe>& probes) {
     std::map<std::string, std::string> seen;
     for (const Probe& p : probes)
-        seen[fold(p.section) + "|" + fold(p.key)] =
-            read_string(path, p.section.c_str(), p.key.c_str());
+        seen[Fold(p.section) + "|" + Fold(p.key)] =
+            ReadString(path, p.section.c_str(), p.key.c_str());
     return seen;
 }
 
 // The changed bytes, once the common start and end are taken off: old and new middle parts.
-std::pair<std::string, std::string> difference(const std::string& a, const std::string& b) {
+std::pair<std::string, std::string> Difference(const std::string& a, const std::string& b) {
     size_t head = 0;
     while (head < a.size() && head < b.size() && a[head] == b[head])
         ++head;
@@ -508,7 +508,7 @@ std::pair<std::string, std::string> difference(const std::string& a, const std::
     return {a.substr(head, a.size() - head - tail), b.substr(head, b.size() - head - tail)};
 }
 
-size_t line_breaks(const std::string& s) {
+size_t LineBreaks(const std::string& s) {
     size_t n = 0;
     for (char c : s)
         n += c == '\n' || c == '\r';
@@ -520,38 +520,38 @@ TEST(ProfileWrite, RandomWritesChangeOnlyWhatTheyName) {
     TempDir dir;
     for (int round = 0; round < 100; ++round) {
         std::vector<Probe> probes;
-        const std::string before = random.file(probes);
-        const std::string path = dir.write("random.ini", before);
-        const std::string section = random.below(5) == 0 ? "" : random.name();
-        const std::string key = random.name();
-        const std::string value = random.value();
-        const unsigned op = random.below(6); // 0: delete key, 1: delete section, else set
+        const std::string before = random.File(probes);
+        const std::string path = dir.Write("random.ini", before);
+        const std::string section = random.Below(5) == 0 ? "" : random.Name();
+        const std::string key = random.Name();
+        const std::string value = random.Value();
+        const unsigned op = random.Below(6); // 0: delete key, 1: delete section, else set
         probes.push_back({section, key});
         probes.push_back({"New", "K"});
-        const auto old_reads = reads(path, probes);
+        const auto oldReads = Reads(path, probes);
 
-        ASSERT_TRUE(write(path, section.c_str(), op == 1 ? nullptr : key.c_str(),
+        ASSERT_TRUE(Write(path, section.c_str(), op == 1 ? nullptr : key.c_str(),
                           op <= 1 ? nullptr : value.c_str()));
-        const std::string after = TempDir::read(path);
-        const auto new_reads = reads(path, probes);
-        const std::string named = fold(section) + "|" + fold(key);
+        const std::string after = TempDir::Read(path);
+        const auto newReads = Reads(path, probes);
+        const std::string named = Fold(section) + "|" + Fold(key);
         const std::string what = "round " + std::to_string(round);
-        for (const auto& [probe, text] : old_reads) {
-            const std::string probe_section = probe.substr(0, probe.find('|'));
-            const bool touched = op == 1   ? probe_section == fold(section)
-                                 : op == 0 ? probe_section == fold(section) && probe == named
+        for (const auto& [probe, text] : oldReads) {
+            const std::string probeSection = probe.substr(0, probe.find('|'));
+            const bool touched = op == 1   ? probeSection == Fold(section)
+                                 : op == 0 ? probeSection == Fold(section) && probe == named
                                            : probe == named;
             if (!touched) {
-                EXPECT_EQ(new_reads.at(probe), text) << what << " probe " << probe;
+                EXPECT_EQ(newReads.at(probe), text) << what << " probe " << probe;
             }
         }
         if (op >= 2) {
-            EXPECT_EQ(new_reads.at(named), value) << what;
+            EXPECT_EQ(newReads.at(named), value) << what;
         }
         if (op != 1) {
-            const auto [removed, added] = difference(before, after);
-            EXPECT_LE(line_breaks(removed), 2u) << what;
-            EXPECT_LE(line_breaks(added), 6u) << what;
+            const auto [removed, added] = Difference(before, after);
+            EXPECT_LE(LineBreaks(removed), 2u) << what;
+            EXPECT_LE(LineBreaks(added), 6u) << what;
         }
     }
 }

@@ -71,7 +71,7 @@ bool GiveOwnAccessList(const std::string& path) {
 
 TEST(WindowsProfileWrite, AttributesAndAccessListKeptNoStrayFiles) {
     TempDir dir;
-    const std::string path = dir.write("kept.ini", "[S]\r\nA=1\r\n");
+    const std::string path = dir.Write("kept.ini", "[S]\r\nA=1\r\n");
     const std::string inherited = AccessListOf(path);
     ASSERT_TRUE(GiveOwnAccessList(path));
     const std::string list = AccessListOf(path);
@@ -89,7 +89,7 @@ TEST(WindowsProfileWrite, AttributesAndAccessListKeptNoStrayFiles) {
     if (list != inherited) {
         EXPECT_EQ(AccessListOf(path), list);
     }
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"kept.ini"});
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"kept.ini"});
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -97,11 +97,11 @@ TEST(WindowsProfileWrite, AttributesAndAccessListKeptNoStrayFiles) {
 // another user's file would be) makes it use a name of its own instead of failing.
 TEST(WindowsProfileWrite, TemporaryNameHeldByAnotherIsAvoided) {
     TempDir dir;
-    const std::string path = dir.write("held.ini", "[S]\r\nA=1\r\n");
-    std::filesystem::create_directories(dir.path() / ".held.ini.~tmp" / "inside");
+    const std::string path = dir.Write("held.ini", "[S]\r\nA=1\r\n");
+    std::filesystem::create_directories(dir.Path() / ".held.ini.~tmp" / "inside");
     EXPECT_TRUE(WriteProfileValue("S", "A", "2", path.c_str()));
     EXPECT_EQ(ReadString(path, "S", "A"), "2");
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{".held.ini.~tmp", "held.ini"}));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{".held.ini.~tmp", "held.ini"}));
 }
 
 // A UTF-16 file (the platform's writer converts its text) is edited by the platform in a copy
@@ -113,32 +113,32 @@ TEST(WindowsProfileWrite, LinkedAndUtf16FilesKeepTheirLinksAndEncoding) {
     const std::string utf16 = std::string("\xFF\xFE[\0S\0]\0\r\0\n\0A\0=\0"
                                           "1\0\r\0\n\0",
                                           22);
-    const std::string wide = dir.write("wide.ini", utf16);
+    const std::string wide = dir.Write("wide.ini", utf16);
     ASSERT_TRUE(SetFileAttributesA(wide.c_str(), FILE_ATTRIBUTE_HIDDEN));
     const DWORD attributes = GetFileAttributesA(wide.c_str());
     EXPECT_TRUE(WriteProfileValue("S", "A", "2", wide.c_str()));
     EXPECT_EQ(ReadString(wide, "S", "A"), "2");
-    EXPECT_EQ(TempDir::read(wide).substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(TempDir::Read(wide).substr(0, 2), "\xFF\xFE");
     EXPECT_EQ(GetFileAttributesA(wide.c_str()), attributes);
     SetFileAttributesA(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
 
     const std::string text = "; kept\r\n[S]\r\nA = 1\r\n\r\n[T]\r\nB=x\r\n";
-    const std::string file = dir.write("linked.ini", text);
-    const std::string link = dir.file("link.ini");
+    const std::string file = dir.Write("linked.ini", text);
+    const std::string link = dir.File("link.ini");
     ASSERT_TRUE(CreateHardLinkA(link.c_str(), file.c_str(), nullptr));
     EXPECT_TRUE(WriteProfileValue("S", "A", "22", link.c_str()));
     EXPECT_TRUE(WriteProfileValue("T", "C", "y", file.c_str()));
     const std::string now = "; kept\r\n[S]\r\nA=22\r\n\r\n[T]\r\nB=x\r\nC=y\r\n";
-    EXPECT_EQ(TempDir::read(file), now);
-    EXPECT_EQ(TempDir::read(link), now);
+    EXPECT_EQ(TempDir::Read(file), now);
+    EXPECT_EQ(TempDir::Read(link), now);
     EXPECT_TRUE(WriteProfileValue("S", "A", "1", file.c_str()));
-    EXPECT_EQ(TempDir::read(link), "; kept\r\n[S]\r\nA=1\r\n\r\n[T]\r\nB=x\r\nC=y\r\n");
+    EXPECT_EQ(TempDir::Read(link), "; kept\r\n[S]\r\nA=1\r\n\r\n[T]\r\nB=x\r\nC=y\r\n");
 
-    const std::string wideLink = dir.file("wide-link.ini");
+    const std::string wideLink = dir.File("wide-link.ini");
     ASSERT_TRUE(CreateHardLinkA(wideLink.c_str(), wide.c_str(), nullptr));
     EXPECT_TRUE(WriteProfileValue("S", "A", "3", wideLink.c_str()));
     EXPECT_EQ(ReadString(wide, "S", "A"), "3");
-    EXPECT_EQ(TempDir::read(wide).substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(TempDir::Read(wide).substr(0, 2), "\xFF\xFE");
     for (const std::string& path : {file, wide}) {
         const HANDLE h = CreateFileA(path.c_str(), 0, 7, nullptr, OPEN_EXISTING, 0, nullptr);
         BY_HANDLE_FILE_INFORMATION info{};
@@ -146,7 +146,7 @@ TEST(WindowsProfileWrite, LinkedAndUtf16FilesKeepTheirLinksAndEncoding) {
         CloseHandle(h);
         EXPECT_EQ(info.nNumberOfLinks, 2u) << path;
     }
-    EXPECT_EQ(dir.names(),
+    EXPECT_EQ(dir.Names(),
               (std::vector<std::string>{"link.ini", "linked.ini", "wide-link.ini", "wide.ini"}));
 }
 
@@ -154,7 +154,7 @@ TEST(WindowsProfileWrite, LinkedAndUtf16FilesKeepTheirLinksAndEncoding) {
 // does: the write waits for it to close, or fails with error 32 after its retries.
 TEST(WindowsProfileWrite, FileHeldOpenIsWaitedForThenReported) {
     TempDir dir;
-    const std::string path = dir.write("held.ini", "[S]\r\nA=1\r\n");
+    const std::string path = dir.Write("held.ini", "[S]\r\nA=1\r\n");
     auto open = [&] {
         return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -179,15 +179,15 @@ TEST(WindowsProfileWrite, FileHeldOpenIsWaitedForThenReported) {
     EXPECT_FALSE(written);
     EXPECT_EQ(error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     EXPECT_GE(waited, std::chrono::milliseconds(1000)) << "gave up at once";
-    EXPECT_EQ(TempDir::read(path), "[S]\r\nA=2\r\n");
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"held.ini"});
+    EXPECT_EQ(TempDir::Read(path), "[S]\r\nA=2\r\n");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"held.ini"});
 }
 
 // The file's lock: it is waited for, a wait runs out with error 32, it is the file's whatever
 // the spelling of its path, a reader does not hold it, and a killed holder's goes with it.
 TEST(WindowsProfileWrite, LockIsTheFileWhateverItsSpelling) {
     TempDir dir;
-    const std::string path = dir.write("LongLockedName.ini", "[S]\r\nA=1\r\n");
+    const std::string path = dir.Write("LongLockedName.ini", "[S]\r\nA=1\r\n");
     char shortPath[MAX_PATH];
     ASSERT_GT(GetShortPathNameA(path.c_str(), shortPath, MAX_PATH), 0u);
     std::string lower = path;
@@ -219,7 +219,7 @@ TEST(WindowsProfileWrite, LockIsTheFileWhateverItsSpelling) {
     releaser.join();
     EXPECT_EQ(ReadString(path, "S", "A"), "2");
     // The short name still names the file, which kept its long name.
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"LongLockedName.ini"});
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"LongLockedName.ini"});
 }
 
 // Takes the lock of the file named by the argument, says so by a file beside it, and holds
@@ -235,7 +235,7 @@ ORVANE_CHILD(LockHolder) {
 
 TEST(WindowsProfileWrite, LockOfAKilledHolderGoesWithIt) {
     TempDir dir;
-    const std::string path = dir.write("locked.ini", "[S]\r\nA=1\r\n");
+    const std::string path = dir.Write("locked.ini", "[S]\r\nA=1\r\n");
     ChildProcess holder("LockHolder", path);
     ASSERT_TRUE(holder.Started());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -255,7 +255,7 @@ TEST(WindowsProfileWrite, LockOfAKilledHolderGoesWithIt) {
 // one go first for a bounded time).
 TEST(WindowsProfileWrite, NamesOthersHoldDoNotStopWrites) {
     TempDir dir;
-    const std::string path = dir.write("squat.ini", "[S]\r\nA=1\r\n");
+    const std::string path = dir.Write("squat.ini", "[S]\r\nA=1\r\n");
     char full[MAX_PATH];
     ASSERT_TRUE(win32::FullPath(path.c_str(), full));
     uint64_t hash = 14695981039346656037ull;
@@ -269,7 +269,7 @@ TEST(WindowsProfileWrite, NamesOthersHoldDoNotStopWrites) {
     ASSERT_NE(event, nullptr);
     EXPECT_TRUE(WriteProfileValue("S", "A", "2", path.c_str()));
 
-    const std::string temp = dir.file(".squat.ini.~tmp");
+    const std::string temp = dir.File(".squat.ini.~tmp");
     const HANDLE squatter = CreateFileA(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(squatter, INVALID_HANDLE_VALUE);
@@ -277,8 +277,8 @@ TEST(WindowsProfileWrite, NamesOthersHoldDoNotStopWrites) {
     EXPECT_TRUE(WriteProfileValue("S", "B", "4", path.c_str()));
     CloseHandle(squatter);
     CloseHandle(event);
-    EXPECT_EQ(TempDir::read(path), "[S]\r\nA=3\r\nB=4\r\n");
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{".squat.ini.~tmp", "squat.ini"}));
+    EXPECT_EQ(TempDir::Read(path), "[S]\r\nA=3\r\nB=4\r\n");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{".squat.ini.~tmp", "squat.ini"}));
 }
 
 // Adds the keys NAME0.. to [Data] through the path. The argument is the name, a space and
@@ -297,8 +297,8 @@ ORVANE_CHILD(SpellingWriter) {
 // two links (which it is written in place for): every write arrives.
 TEST(ThreadedWindowsProfileWrites, SpellingsAndLinksOfOneFileLoseNoWrite) {
     TempDir dir;
-    const std::string path = dir.write("spelled.ini", "[Data]\r\n");
-    const std::string link = dir.file("second-link.ini");
+    const std::string path = dir.Write("spelled.ini", "[Data]\r\n");
+    const std::string link = dir.File("second-link.ini");
     const std::vector<std::pair<std::string, std::string>> rounds[] = {
         {{"P", path}, {"Q", "\\\\?\\" + path}, {"R", "\\\\.\\" + path}},
         {{"L", path}, {"M", link}, {"N", "\\\\?\\" + link}},
@@ -320,7 +320,7 @@ TEST(ThreadedWindowsProfileWrites, SpellingsAndLinksOfOneFileLoseNoWrite) {
                 EXPECT_EQ(ReadString(path, "Data", (writer.first + std::to_string(i)).c_str()), "v")
                     << writer.first << i << " lost";
     }
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{"second-link.ini", "spelled.ini"}));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"second-link.ini", "spelled.ini"}));
 }
 
 } // namespace

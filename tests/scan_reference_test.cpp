@@ -23,7 +23,7 @@ constexpr int kSlots = 6;
 struct Reference {
     const char* in;
     unsigned char* slot[kSlots];
-    int next_slot = 0;
+    int nextSlot = 0;
 
     int Read() {
         const signed char c = static_cast<signed char>(*in);
@@ -47,7 +47,7 @@ struct Reference {
             return c - 'A' + 10;
         return 99;
     }
-    unsigned char* Dest() { return slot[next_slot++]; }
+    unsigned char* Dest() { return slot[nextSlot++]; }
 
     bool Integer(int c, int32_t width, int base, int32_t& out) {
         bool negative = false;
@@ -107,9 +107,9 @@ struct Reference {
             if (--budget <= 0)
                 return false;
             c = Read();
-            bool exp_negative = false;
+            bool expNegative = false;
             if (c == '-' || c == '+') {
-                exp_negative = c == '-';
+                expNegative = c == '-';
                 if (--budget <= 0)
                     return false;
                 c = Read();
@@ -121,7 +121,7 @@ struct Reference {
                     break;
                 c = Read();
             }
-            if (exp_negative)
+            if (expNegative)
                 exponent = -exponent;
         }
         if (budget > 0)
@@ -169,7 +169,7 @@ struct Reference {
             f = ParseScanDirective(f + 1, directive);
             const bool suppress = directive.suppress;
             const int32_t width = directive.width;
-            const bool is_long = directive.longSize;
+            const bool isLong = directive.longSize;
             const char conv = directive.conversion;
             int first = 0;
             if (conv != 'c' && conv != '[') {
@@ -206,7 +206,7 @@ struct Reference {
                 if (!Float(first, width, v))
                     return count;
                 if (!suppress) {
-                    if (is_long) {
+                    if (isLong) {
                         std::memcpy(Dest(), &v, sizeof v);
                     } else {
                         const float fv = static_cast<float>(v); // short inputs: in range
@@ -307,16 +307,17 @@ const char kAlphabet[] = "0123456789012345-+.eExabcfFABz ,%]^\t\n\r\v\xFF\xE4";
 // arise than there are destinations.
 const char kFormatAlphabet[] = "0123456789-+.eExabcfFABz ,]^\t\n\r\v\xFF\xE4";
 
-template <size_t N> std::string RandomText(std::mt19937& rng, int max, const char (&alphabet)[N]) {
+template <size_t kN>
+std::string RandomText(std::mt19937& rng, int max, const char (&alphabet)[kN]) {
     std::string s;
     const int n = static_cast<int>(rng() % static_cast<unsigned>(max + 1));
     for (int i = 0; i < n; ++i)
-        s += alphabet[rng() % (N - 1)];
+        s += alphabet[rng() % (kN - 1)];
     return s;
 }
 
 std::string RandomFormat(std::mt19937& rng) {
-    static const char conversions[] = "duoxefgEGsc[%%i";
+    static const char kConversions[] = "duoxefgEGsc[%%i";
     std::string f;
     int storing = 0;
     const int parts = 1 + static_cast<int>(rng() % 5);
@@ -341,7 +342,7 @@ std::string RandomFormat(std::mt19937& rng) {
             f += '$';
         if (rng() % 3 == 0)
             f += "lh"[rng() % 2];
-        const char conv = conversions[rng() % (sizeof conversions - 1)];
+        const char conv = kConversions[rng() % (sizeof kConversions - 1)];
         f += conv;
         if (conv == '[') {
             if (rng() % 3 == 0)

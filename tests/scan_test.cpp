@@ -62,21 +62,21 @@ std::string Describe(const ScanCase& c) {
         if (ch >= 0x20 && ch < 0x7F) {
             s += static_cast<char>(ch);
         } else {
-            static const char hex[] = "0123456789abcdef";
+            static const char kHex[] = "0123456789abcdef";
             s += "\\x";
-            s += hex[ch >> 4];
-            s += hex[ch & 15];
+            s += kHex[ch >> 4];
+            s += kHex[ch & 15];
         }
     }
     return s + "\" format \"" + c.format + "\"";
 }
 
 std::string Hex(const unsigned char* p, size_t n) {
-    static const char hex[] = "0123456789abcdef";
+    static const char kHex[] = "0123456789abcdef";
     std::string s;
     for (size_t i = 0; i < n; ++i) {
-        s += hex[p[i] >> 4];
-        s += hex[p[i] & 15];
+        s += kHex[p[i] >> 4];
+        s += kHex[p[i] & 15];
         s += ' ';
     }
     return s;
@@ -492,10 +492,10 @@ TEST(Lsscanf, FloatFieldsMatchLatofOnRandomNumbers) {
         double d = 1234.0;
         float f = 1234.0f;
         ASSERT_EQ(lsscanf((text + " " + text).c_str(), "%lf%f", &d, &f), 2) << text;
-        uint64_t got_bits, expected_bits;
-        std::memcpy(&got_bits, &d, sizeof d);
-        std::memcpy(&expected_bits, &expected, sizeof expected);
-        ASSERT_EQ(got_bits, expected_bits) << text;
+        uint64_t gotBits, expectedBits;
+        std::memcpy(&gotBits, &d, sizeof d);
+        std::memcpy(&expectedBits, &expected, sizeof expected);
+        ASSERT_EQ(gotBits, expectedBits) << text;
         if (std::fabs(expected) <= std::numeric_limits<float>::max()) {
             const float narrowed = static_cast<float>(expected);
             ASSERT_EQ(std::memcmp(&f, &narrowed, sizeof f), 0) << text;

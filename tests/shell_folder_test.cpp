@@ -21,7 +21,7 @@ struct Query {
 };
 
 // Asks with PROGRAMDATA set to value, or unset for nullptr, and restores it afterwards.
-Query ask(const char* value, int folder) {
+Query Ask(const char* value, int folder) {
     const char* old = std::getenv("PROGRAMDATA");
     const std::string saved = old != nullptr ? old : "";
     if (value != nullptr)
@@ -39,7 +39,7 @@ Query ask(const char* value, int folder) {
 
 TEST(SHGetFolderPathA, FolderComesFromProgramDataWhenAbsolute) {
     TempDir dir;
-    const std::string root = dir.path().string();
+    const std::string root = dir.Path().string();
     const std::string slashed = root + "//";
     struct Case {
         const char* value;
@@ -50,7 +50,7 @@ TEST(SHGetFolderPathA, FolderComesFromProgramDataWhenAbsolute) {
         {root.c_str(), root},  {slashed.c_str(), root},
     };
     for (const Case& c : cases) {
-        const Query q = ask(c.value, kCreate);
+        const Query q = Ask(c.value, kCreate);
         EXPECT_EQ(q.result, S_OK) << (c.value ? c.value : "(unset)");
         EXPECT_EQ(q.path, c.path) << (c.value ? c.value : "(unset)");
     }
@@ -58,14 +58,14 @@ TEST(SHGetFolderPathA, FolderComesFromProgramDataWhenAbsolute) {
 
 TEST(SHGetFolderPathA, CreatesTheFolderWithItsParentsOnlyWhenAsked) {
     TempDir dir;
-    const std::string missing = (dir.path() / "a" / "b" / "c").string();
+    const std::string missing = (dir.Path() / "a" / "b" / "c").string();
 
-    const Query without = ask(missing.c_str(), CSIDL_COMMON_APPDATA);
+    const Query without = Ask(missing.c_str(), CSIDL_COMMON_APPDATA);
     EXPECT_EQ(static_cast<uint32_t>(without.result), 0x80070002u);
     EXPECT_EQ(without.path, "");
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "a"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "a"));
 
-    const Query with = ask(missing.c_str(), kCreate);
+    const Query with = Ask(missing.c_str(), kCreate);
     EXPECT_EQ(with.result, S_OK);
     EXPECT_EQ(with.path, missing);
     EXPECT_TRUE(std::filesystem::is_directory(missing));
@@ -73,7 +73,7 @@ TEST(SHGetFolderPathA, CreatesTheFolderWithItsParentsOnlyWhenAsked) {
 
 TEST(SHGetFolderPathA, FailuresAreHresultsWithAnEmptyPath) {
     TempDir dir;
-    const std::string file = dir.write("file", "");
+    const std::string file = dir.Write("file", "");
     struct Case {
         std::string value;
         int folder;
@@ -85,11 +85,11 @@ TEST(SHGetFolderPathA, FailuresAreHresultsWithAnEmptyPath) {
         {file, kCreate, 0x800700B7u},
         {file, CSIDL_COMMON_APPDATA, 0x80070002u},
         {"/" + std::string(300, 'x'), kCreate, 0x800700CEu},
-        {dir.path().string(), 0x001A, 0x80070057u},
-        {dir.path().string(), 0x001A | CSIDL_FLAG_CREATE, 0x80070057u},
+        {dir.Path().string(), 0x001A, 0x80070057u},
+        {dir.Path().string(), 0x001A | CSIDL_FLAG_CREATE, 0x80070057u},
     };
     for (const Case& c : cases) {
-        const Query q = ask(c.value.c_str(), c.folder);
+        const Query q = Ask(c.value.c_str(), c.folder);
         EXPECT_EQ(static_cast<uint32_t>(q.result), c.result) << c.value;
         EXPECT_EQ(q.path, "") << c.value;
     }

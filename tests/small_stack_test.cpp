@@ -70,18 +70,18 @@ TEST(SmallStack, EveryExportedFunctionRunsOnASixteenKibibyteThread) {
 #endif
     TempDir data;
     // The shared data folder of the lookup: PROGRAMDATA, the test host's text, Orvane.
-    const std::string folder = (data.path() / "OrvaneTestHost" / "Orvane").string();
+    const std::string folder = (data.Path() / "OrvaneTestHost" / "Orvane").string();
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/NRX7070 QX1.ini";
-    data.write("OrvaneTestHost/Orvane/NRX7070 QX1.ini",
+    data.Write("OrvaneTestHost/Orvane/NRX7070 QX1.ini",
                "[DeviceInfo]\r\nDeviceName=Probe\r\nDeviceID=12\r\nType=7\r\nNumIRanges=3\r\n"
                "MaxCurrent=2.5E-3\r\nMaxVoltage=10\r\n[IRange2]\r\nRangeMaxFreq=1e5\r\n"
                "[DeviceStrings]\r\nHelloStringCount=2\r\nHelloString0=first\r\n"
                "HelloString1=second\r\n" +
                    std::string(6000, ';') + "\r\n[Tail]\r\nT=1\r\n");
-    ASSERT_EQ(setenv("PROGRAMDATA", data.path().c_str(), 1), 0);
+    ASSERT_EQ(setenv("PROGRAMDATA", data.Path().c_str(), 1), 0);
     const char* p = path.c_str();
-    const std::string link = data.file("link.ini");
+    const std::string link = data.File("link.ini");
     ASSERT_EQ(symlink(path.c_str(), link.c_str()), 0);
 
     struct Case {
@@ -149,8 +149,8 @@ TEST(SmallStack, EveryExportedFunctionRunsOnASixteenKibibyteThread) {
          }},
         {"OrvaneSetValue, a new file",
          [&data] {
-             return OrvaneSetValue(data.file("new.ini").c_str(), "S", "K", "v") == 0 &&
-                    TempDir::read(data.file("new.ini")) == "[S]\r\nK=v\r\n";
+             return OrvaneSetValue(data.File("new.ini").c_str(), "S", "K", "v") == 0 &&
+                    TempDir::Read(data.File("new.ini")) == "[S]\r\nK=v\r\n";
          }},
         {"ReadOrvaneDirectory",
          [] {

@@ -40,26 +40,26 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& Path() const { return path_; }
 
     // The native path of a file in the folder, as the library's callers pass it.
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
 
     // Writes bytes exactly as given (no line-end translation) and returns the file's path.
-    std::string write(const std::string& name, const std::string& bytes) const {
-        const std::string p = file(name);
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        const std::string p = File(name);
         std::ofstream out(p, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return p;
     }
 
-    static std::string read(const std::string& path) {
+    static std::string Read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     // The names the folder holds, sorted by their bytes.
-    std::vector<std::string> names() const {
+    std::vector<std::string> Names() const {
         std::vector<std::string> found;
         for (const auto& entry : std::filesystem::directory_iterator(path_))
             found.push_back(entry.path().filename().string());

@@ -122,16 +122,16 @@ inline double NormaliseDecimal(DecimalDigits* record, double x) {
     using namespace decimal_steps;
     if (x == 0)
         return x;
-    const double* T = PowersOfTen.positive;
-    const double* R = PowersOfTen.reciprocal;
+    const double* t = PowersOfTen.positive;
+    const double* r = PowersOfTen.reciprocal;
     int32_t shift = 0;
     if (x >= 1) {
         if (x < 10) // no step applies
             return x;
-        if (x >= T[4]) { // beyond the usual magnitudes
+        if (x >= t[4]) { // beyond the usual magnitudes
             for (int k = 8; k >= 4; --k) {
-                if (x >= T[k]) {
-                    x = x * R[k];
+                if (x >= t[k]) {
+                    x = x * r[k];
                     shift += 1 << k;
                 }
             }
@@ -145,10 +145,10 @@ inline double NormaliseDecimal(DecimalDigits* record, double x) {
         x = kLargeFactor[0][s & 1] * x;
         shift += s;
     } else {
-        if (x <= R[4]) {
+        if (x <= r[4]) {
             for (int k = 8; k >= 4; --k) {
-                if (x <= R[k]) {
-                    x = x * T[k];
+                if (x <= r[k]) {
+                    x = x * t[k];
                     shift -= 1 << k;
                 }
             }

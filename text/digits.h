@@ -50,10 +50,10 @@ constexpr DigitTable MakeDigitTable() {
     return t;
 }
 
-inline constexpr DigitTable DigitValues = MakeDigitTable();
+inline constexpr DigitTable kDigitValues = MakeDigitTable();
 
 inline unsigned DigitValue(unsigned b) {
-    return DigitValues.value[b];
+    return kDigitValues.value[b];
 }
 
 // 'a' to 'z' as 'A' to 'Z', every other byte as it is: the caseless comparison and order of

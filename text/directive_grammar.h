@@ -123,34 +123,34 @@ ParseFormatDirective(const unsigned char* f, FormatDirective& d, TakeStar&& take
 
 // What the value of an output directive is, by its conversion character.
 enum class FormatArgument {
-    NotAConversion, // the call fails at this directive
-    None,           // '%'
-    Integer,        // 'd', 'u', 'o', 'x', 'X', 'c': 32 bits
-    Double,         // 'e', 'E', 'f', 'g', 'G'
-    Text,           // 's': the address of a text
+    kNotAConversion, // the call fails at this directive
+    kNone,           // '%'
+    kInteger,        // 'd', 'u', 'o', 'x', 'X', 'c': 32 bits
+    kDouble,         // 'e', 'E', 'f', 'g', 'G'
+    kText,           // 's': the address of a text
 };
 
 constexpr FormatArgument FormatArgumentOf(char conversion) {
     switch (conversion) {
     case '%':
-        return FormatArgument::None;
+        return FormatArgument::kNone;
     case 'd':
     case 'u':
     case 'o':
     case 'x':
     case 'X':
     case 'c':
-        return FormatArgument::Integer;
+        return FormatArgument::kInteger;
     case 'e':
     case 'E':
     case 'f':
     case 'g':
     case 'G':
-        return FormatArgument::Double;
+        return FormatArgument::kDouble;
     case 's':
-        return FormatArgument::Text;
+        return FormatArgument::kText;
     default:
-        return FormatArgument::NotAConversion;
+        return FormatArgument::kNotAConversion;
     }
 }
 
@@ -260,36 +260,36 @@ inline bool FindScanSetMembers(const char* open, ScanSetMembers& set) {
 
 // What an input directive stores, by its conversion character.
 enum class ScanField {
-    NotAConversion, // the call ends at this directive
-    Percent,        // '%': matches a '%' and stores nothing
-    Integer,        // 'd', 'u', 'o', 'x': a 32-bit integer
-    Float,          // 'e', 'f', 'g', 'E', 'G': a float, or a double with 'l'
-    Text,           // 's', '[': width + 1 characters with the terminator (65536 without a width)
-    Chars,          // 'c': width characters (1 without a width), no terminator
+    kNotAConversion, // the call ends at this directive
+    kPercent,        // '%': matches a '%' and stores nothing
+    kInteger,        // 'd', 'u', 'o', 'x': a 32-bit integer
+    kFloat,          // 'e', 'f', 'g', 'E', 'G': a float, or a double with 'l'
+    kText,           // 's', '[': width + 1 characters with the terminator (65536 without a width)
+    kChars,          // 'c': width characters (1 without a width), no terminator
 };
 
 constexpr ScanField ScanFieldOf(char conversion) {
     switch (conversion) {
     case '%':
-        return ScanField::Percent;
+        return ScanField::kPercent;
     case 'd':
     case 'u':
     case 'o':
     case 'x':
-        return ScanField::Integer;
+        return ScanField::kInteger;
     case 'e':
     case 'f':
     case 'g':
     case 'E':
     case 'G':
-        return ScanField::Float;
+        return ScanField::kFloat;
     case 's':
     case '[':
-        return ScanField::Text;
+        return ScanField::kText;
     case 'c':
-        return ScanField::Chars;
+        return ScanField::kChars;
     default:
-        return ScanField::NotAConversion;
+        return ScanField::kNotAConversion;
     }
 }
 

@@ -19,9 +19,9 @@ inline int32_t ExponentPrecision(const FormatDirective* directive) {
     return directive->precision < 0 ? 0 : directive->precision;
 }
 
-// P + 1 digits within the cap of 23; beyond 16 places no rounding happens either way.
-inline int32_t ExponentDigitCount(int32_t P) {
-    return P < 23 ? P + 1 : 23;
+// p + 1 digits within the cap of 23; beyond 16 places no rounding happens either way.
+inline int32_t ExponentDigitCount(int32_t p) {
+    return p < 23 ? p + 1 : 23;
 }
 
 // False for infinities and NaNs, whose digits would mean nothing.

@@ -27,31 +27,31 @@ char* LayoutNonFinite(double magnitude, char conversion, int32_t negative,
     return out;
 }
 
-// The exponent-style field of the m prepared digits with P fraction digits, fill included.
-char* WriteExponentField(DecimalDigits* record, int32_t m, int32_t P, char conversion,
+// The exponent-style field of the m prepared digits with p fraction digits, fill included.
+char* WriteExponentField(DecimalDigits* record, int32_t m, int32_t p, char conversion,
                          int32_t negative, const FormatDirective* directive, char* out) {
     const char point = PointCharacter(directive);
-    int32_t X = record->pointPosition - 1;
+    int32_t x = record->pointPosition - 1;
     char* digits = record->digits;
 
     if ((conversion == 'g' || conversion == 'G') && !directive->alternate) {
         while (m > 0 && digits[m - 1] == '0')
             --m;
         digits[m] = '\0';
-        if (m <= P)
-            P = m - 1;
+        if (m <= p)
+            p = m - 1;
         if (m == 0) {
             digits[0] = '0';
             digits[1] = '\0';
             m = 1;
-            P = 0;
-            X = 0;
+            p = 0;
+            x = 0;
             negative = 0;
         }
     }
 
-    const bool hasPoint = directive->alternate || P > 0;
-    const int64_t length = static_cast<int64_t>(negative != 0) + 1 + hasPoint + P + 5;
+    const bool hasPoint = directive->alternate || p > 0;
+    const int64_t length = static_cast<int64_t>(negative != 0) + 1 + hasPoint + p + 5;
     const int64_t fill = static_cast<int64_t>(directive->width) - length;
     if (!directive->leftJustify)
         out = WriteRun(out, ' ', fill);
@@ -59,15 +59,15 @@ char* WriteExponentField(DecimalDigits* record, int32_t m, int32_t P, char conve
     *out++ = digits[0];
     if (hasPoint)
         *out++ = point;
-    const int32_t fraction = m - 1 < P ? m - 1 : P;
+    const int32_t fraction = m - 1 < p ? m - 1 : p;
     out = CopyShort<kMaxDigitCharacters>(out, digits + 1, fraction);
-    out = WriteRun(out, '0', static_cast<int64_t>(P) - fraction);
+    out = WriteRun(out, '0', static_cast<int64_t>(p) - fraction);
     *out++ = conversion == 'e' || conversion == 'g' ? 'e' : 'E';
     // Selects rather than a branch: exponents of either sign are equally likely.
-    const bool minus = X < 0;
+    const bool minus = x < 0;
     *out++ = minus ? '-' : '+';
-    X = minus ? -X : X;
-    WriteDecimal(out, static_cast<uint32_t>(X), 3);
+    x = minus ? -x : x;
+    WriteDecimal(out, static_cast<uint32_t>(x), 3);
     out += 3;
     if (directive->leftJustify)
         out = WriteRun(out, ' ', fill);
@@ -81,9 +81,9 @@ char* LayoutExponent(DecimalDigits* record, double magnitude, char conversion, i
                      FormatDirective* directive, char* out) {
     if (!IsFiniteValue(magnitude))
         return LayoutNonFinite(magnitude, conversion, negative, directive, out);
-    const int32_t P = ExponentPrecision(directive);
-    const int32_t m = PrepareExponentDigits(record, magnitude, ExponentDigitCount(P));
-    return WriteExponentField(record, m, P, conversion, negative, directive, out);
+    const int32_t p = ExponentPrecision(directive);
+    const int32_t m = PrepareExponentDigits(record, magnitude, ExponentDigitCount(p));
+    return WriteExponentField(record, m, p, conversion, negative, directive, out);
 }
 
 // Fixed style: every place before the point, then the decimal places.
@@ -93,16 +93,16 @@ char* LayoutFixed(DecimalDigits* record, double magnitude, char conversion, int3
         return LayoutNonFinite(magnitude, conversion, negative, directive, out);
     const char point = PointCharacter(directive);
     // A negative precision ('*' argument) lays out as precision 0: no decimal places.
-    int32_t P = directive->precision < 0 ? 0 : directive->precision;
-    int32_t m = PrepareFixedDigits(record, magnitude, P);
-    const int32_t E = record->pointPosition;
+    int32_t p = directive->precision < 0 ? 0 : directive->precision;
+    int32_t m = PrepareFixedDigits(record, magnitude, p);
+    const int32_t e = record->pointPosition;
     const bool general = conversion != 'f';
     const char* digits = record->digits;
 
     if (general && !directive->alternate) {
         // Keep the digits up to the last decimal place, without their trailing zeros, and
         // only as many places as those digits need.
-        int64_t k = static_cast<int64_t>(E) + P;
+        int64_t k = static_cast<int64_t>(e) + p;
         if (k < 0)
             k = 0;
         if (k > m)
@@ -111,43 +111,43 @@ char* LayoutFixed(DecimalDigits* record, double magnitude, char conversion, int3
             --k;
         m = static_cast<int32_t>(k);
         record->digits[m] = '\0';
-        const int32_t needed = m - E;
-        if (needed < P)
-            P = needed > 0 ? needed : 0;
+        const int32_t needed = m - e;
+        if (needed < p)
+            p = needed > 0 ? needed : 0;
     }
 
-    const bool hasPoint = directive->alternate || P != 0;
-    const int64_t length = static_cast<int64_t>(E > 1 ? E : 1) + P + (negative != 0) + hasPoint;
-    const int32_t W = directive->width;
+    const bool hasPoint = directive->alternate || p != 0;
+    const int64_t length = static_cast<int64_t>(e > 1 ? e : 1) + p + (negative != 0) + hasPoint;
+    const int32_t w = directive->width;
     if (!directive->leftJustify)
-        out = WriteRun(out, ' ', W - length);
+        out = WriteRun(out, ' ', w - length);
     out = WriteMinusIfNegative(out, negative != 0); // a digit follows
-    if (E <= 0) {
+    if (e <= 0) {
         *out++ = '0';
     } else {
-        const int32_t n = E < m ? E : m;
+        const int32_t n = e < m ? e : m;
         out = CopyShort<kMaxDigitCharacters>(out, digits, n);
-        out = WriteRun(out, '0', E - n);
+        out = WriteRun(out, '0', e - n);
         digits += n;
         m -= n;
     }
     if (hasPoint)
         *out++ = point;
-    if (E <= 0) {
-        const int32_t zeros = -E < P ? -E : P;
+    if (e <= 0) {
+        const int32_t zeros = -e < p ? -e : p;
         out = WriteRun(out, '0', zeros);
-        P -= zeros;
+        p -= zeros;
     }
-    const int32_t n = m < P ? m : P;
+    const int32_t n = m < p ? m : p;
     out = CopyShort<kMaxDigitCharacters>(out, digits, n);
-    P -= n;
+    p -= n;
     if (!general) {
-        out = WriteRun(out, '0', P);
-        P = 0;
+        out = WriteRun(out, '0', p);
+        p = 0;
     }
     // The places the general style left unwritten do not count as written.
     if (directive->leftJustify)
-        out = WriteRun(out, ' ', W - length + P);
+        out = WriteRun(out, ' ', w - length + p);
     return out;
 }
 
@@ -158,7 +158,7 @@ char* LayoutGeneral(DecimalDigits* record, double magnitude, char conversion, in
     if (!IsFiniteValue(magnitude))
         return LayoutNonFinite(magnitude, conversion, negative, directive, out);
     // A negative '*' precision chooses and lays out as precision 0.
-    int32_t P = directive->precision < 0 ? 0 : directive->precision;
+    int32_t p = directive->precision < 0 ? 0 : directive->precision;
     record->belowZero = magnitude < 0;
     if (magnitude < 0)
         magnitude = -magnitude;
@@ -166,27 +166,27 @@ char* LayoutGeneral(DecimalDigits* record, double magnitude, char conversion, in
     // its point position comes from a table, and the fixed form then normalises only once, for
     // its own rounding. Otherwise the choice prepares the one digit, whose first normalisation
     // is the same as that of the exponent form's preparation, so it is done once.
-    int32_t E1;
+    int32_t e1;
     bool normalised = false;
     double value = magnitude;
-    if (!OneDigitPointPosition(magnitude, &E1)) {
+    if (!OneDigitPointPosition(magnitude, &e1)) {
         record->pointPosition = 1;
         value = NormaliseDecimal(record, magnitude);
-        E1 = record->pointPosition + (RoundAtPlace(value, 0) >= 10.0);
+        e1 = record->pointPosition + (RoundAtPlace(value, 0) >= 10.0);
         normalised = true;
     }
-    if (E1 <= -4 || E1 > P) {
-        directive->precision = P - 1;
-        const int32_t Pe = ExponentPrecision(directive);
+    if (e1 <= -4 || e1 > p) {
+        directive->precision = p - 1;
+        const int32_t pe = ExponentPrecision(directive);
         if (!normalised) {
             record->pointPosition = 1;
             value = NormaliseDecimal(record, magnitude);
         }
-        const int32_t m = ExponentDigitsOfNormalised(record, value, ExponentDigitCount(Pe));
-        return WriteExponentField(record, m, Pe, conversion, negative, directive, out);
+        const int32_t m = ExponentDigitsOfNormalised(record, value, ExponentDigitCount(pe));
+        return WriteExponentField(record, m, pe, conversion, negative, directive, out);
     }
-    if (E1 > 0)
-        P -= E1;
-    directive->precision = P;
+    if (e1 > 0)
+        p -= e1;
+    directive->precision = p;
     return LayoutFixed(record, magnitude, conversion, negative, directive, out);
 }

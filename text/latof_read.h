@@ -11,7 +11,7 @@
 // is nonzero, else the module's separator) and digits, an exponent. Fills n and returns the end
 // of what was read.
 inline const char* ReadLatofNumber(const char* text, int32_t forcePoint, DecimalParts& n) {
-    constexpr NumberRules kRules{Blanks::SpaceTab, Signs::MinusThenPlus, false};
+    constexpr NumberRules kRules{Blanks::kSpaceTab, Signs::kMinusThenPlus, false};
     NoLimit budget;
     const unsigned char* start = reinterpret_cast<const unsigned char*>(text);
     const unsigned char* end =

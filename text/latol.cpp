@@ -3,7 +3,7 @@
 #include "text/number_reader.h"
 
 extern "C" int32_t ORVANE_STDCALL latol(const char* text) {
-    constexpr NumberRules kRules{Blanks::SpaceTab, Signs::Minus, false};
+    constexpr NumberRules kRules{Blanks::kSpaceTab, Signs::kMinus, false};
     uint32_t value;
     bool digits;
     ReadInteger(reinterpret_cast<const unsigned char*>(text), kRules, 10, NoLimit{}, value, digits);

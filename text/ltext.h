@@ -16,6 +16,7 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+/* NOLINTBEGIN(readability-identifier-naming): the exported names. */
 
 /* Text to double. Skips spaces and tabs, then an optional '-', an optional '+', digits, the
  * decimal point and digits, and an exponent ('e' or 'E', optional sign, digits). The decimal
@@ -104,6 +105,7 @@ ORVANE_API int32_t ORVANE_STDCALL lvsprintf(char* buffer, const char* format, va
 ORVANE_API int32_t ORVANE_CDECL lsscanf(const char* input, const char* format, ...);
 ORVANE_API int32_t ORVANE_STDCALL lvsscanf(const char* input, const char* format, va_list args);
 
+/* NOLINTEND(readability-identifier-naming) */
 #ifdef __cplusplus
 }
 #endif

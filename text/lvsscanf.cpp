@@ -101,7 +101,7 @@ extern "C" int32_t ORVANE_STDCALL lvsscanf(const char* input, const char* format
             char* dest = d.suppress ? nullptr : va_arg(arguments, char*);
             const FieldEnd end = ReadStringField(in, d.width, dest);
             assigned += !d.suppress;
-            if (end != FieldEnd::Matched)
+            if (end != FieldEnd::kMatched)
                 return assigned;
             break;
         }
@@ -120,9 +120,9 @@ extern "C" int32_t ORVANE_STDCALL lvsscanf(const char* input, const char* format
             char* dest = d.suppress ? nullptr : va_arg(arguments, char*);
             const int32_t width = d.width != 0 ? d.width : kTextDefaultWidth;
             const FieldEnd end = ReadScanSetField(in, set.first, set.end, set.negated, dest, width);
-            if (end == FieldEnd::InputEndNothing && assigned == 0)
+            if (end == FieldEnd::kInputEndNothing && assigned == 0)
                 return -1;
-            if (end != FieldEnd::Matched)
+            if (end != FieldEnd::kMatched)
                 return assigned;
             assigned += !d.suppress;
             break;

@@ -44,17 +44,17 @@ struct WidthBudget {
 
 // Which leading bytes are skipped before the number.
 enum class Blanks {
-    None,      // formatted input has skipped its white space already
-    SpaceTab,  // latof, latol: the space and the tab only
-    UpToSpace, // the profile integer reader: every byte from 0x01 to 0x20
+    kNone,      // formatted input has skipped its white space already
+    kSpaceTab,  // latof, latol: the space and the tab only
+    kUpToSpace, // the profile integer reader: every byte from 0x01 to 0x20
 };
 
 // Which signs are taken.
 enum class Signs {
-    None,          // the integer fields of formatted input in bases 8 and 16
-    Minus,         // latol and decimal integer fields: a '+' is no sign, so "+5" reads nothing
-    MinusThenPlus, // latof: an optional '-', then an optional '+' ("-+5" is -5, "+-5" nothing)
-    MinusOrPlus,   // floating-point fields of formatted input, the profile integer reader
+    kNone,          // the integer fields of formatted input in bases 8 and 16
+    kMinus,         // latol and decimal integer fields: a '+' is no sign, so "+5" reads nothing
+    kMinusThenPlus, // latof: an optional '-', then an optional '+' ("-+5" is -5, "+-5" nothing)
+    kMinusOrPlus,   // floating-point fields of formatted input, the profile integer reader
 };
 
 struct NumberRules {
@@ -64,10 +64,10 @@ struct NumberRules {
 };
 
 ORVANE_ALWAYS_INLINE const unsigned char* SkipBlanks(const unsigned char* p, Blanks blanks) {
-    if (blanks == Blanks::SpaceTab)
+    if (blanks == Blanks::kSpaceTab)
         while (*p == ' ' || *p == '\t')
             ++p;
-    else if (blanks == Blanks::UpToSpace)
+    else if (blanks == Blanks::kUpToSpace)
         while (*p != '\0' && *p <= ' ')
             ++p;
     return p;
@@ -78,14 +78,14 @@ template <typename Budget>
 ORVANE_ALWAYS_INLINE const unsigned char* ReadSign(const unsigned char* p, Signs signs,
                                                    Budget& budget, bool& negative) {
     negative = false;
-    if (signs == Signs::None)
+    if (signs == Signs::kNone)
         return p;
-    if (*p == '-' || (signs == Signs::MinusOrPlus && *p == '+')) {
+    if (*p == '-' || (signs == Signs::kMinusOrPlus && *p == '+')) {
         negative = *p == '-';
         budget.Take();
         ++p;
     }
-    if (signs == Signs::MinusThenPlus && *p == '+' && !budget.Spent()) {
+    if (signs == Signs::kMinusThenPlus && *p == '+' && !budget.Spent()) {
         budget.Take();
         ++p;
     }
@@ -93,18 +93,18 @@ ORVANE_ALWAYS_INLINE const unsigned char* ReadSign(const unsigned char* p, Signs
 }
 
 // The value of a digit of the base, or at least the base for any other byte.
-template <unsigned Base> ORVANE_ALWAYS_INLINE unsigned DigitOfBase(unsigned b) {
-    return Base == 10 ? b - unsigned{'0'} : DigitValue(b);
+template <unsigned kBase> ORVANE_ALWAYS_INLINE unsigned DigitOfBase(unsigned b) {
+    return kBase == 10 ? b - unsigned{'0'} : DigitValue(b);
 }
 
 // A run of digits of the base as value * base + digit in 32 bits that wrap. Each digit costs
 // one of the budget, and the run ends when that is spent. Returns the end of the run.
-template <unsigned Base, typename Budget>
+template <unsigned kBase, typename Budget>
 ORVANE_ALWAYS_INLINE const unsigned char* ReadDigitRun(const unsigned char* p, Budget& budget,
                                                        uint32_t& value) {
     uint32_t v = 0; // unsigned, so that the wrap-around modulo 2^32 is defined
-    for (unsigned d; (d = DigitOfBase<Base>(*p)) < Base;) {
-        v = v * Base + d;
+    for (unsigned d; (d = DigitOfBase<kBase>(*p)) < kBase;) {
+        v = v * kBase + d;
         ++p;
         if (!budget.Take())
             break;

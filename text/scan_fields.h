@@ -14,9 +14,9 @@
 
 // How a field that reads up to a delimiter ended.
 enum class FieldEnd {
-    Matched,         // at a delimiter or by its width
-    InputEnd,        // at the end of the input, after storing at least one character
-    InputEndNothing, // at the end of the input with nothing stored (suppressed fields never store)
+    kMatched,         // at a delimiter or by its width
+    kInputEnd,        // at the end of the input, after storing at least one character
+    kInputEndNothing, // at the end of the input with nothing stored (suppressed fields never store)
 };
 
 // The nearest 32-bit float, rounding half to even, and infinite from the halfway point above

@@ -47,10 +47,10 @@ constexpr StopTable MakeStopTable() {
     return t;
 }
 
-inline constexpr StopTable StringStops = MakeStopTable();
+inline constexpr StopTable kStringStops = MakeStopTable();
 
 inline bool EndsString(unsigned b) {
-    return StringStops.stops[b];
+    return kStringStops.stops[b];
 }
 
 #endif

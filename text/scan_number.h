@@ -11,8 +11,8 @@ template <typename Budget>
 ORVANE_ALWAYS_INLINE const unsigned char* ReadFieldInteger(const unsigned char* p, unsigned base,
                                                            Budget budget, uint32_t& value,
                                                            bool& digits) {
-    constexpr NumberRules kDecimal{Blanks::None, Signs::Minus, false};
-    constexpr NumberRules kUnsigned{Blanks::None, Signs::None, false};
+    constexpr NumberRules kDecimal{Blanks::kNone, Signs::kMinus, false};
+    constexpr NumberRules kUnsigned{Blanks::kNone, Signs::kNone, false};
     if (base == 10)
         return ReadInteger(p, kDecimal, 10, budget, value, digits);
     if (base == 16)
@@ -52,7 +52,7 @@ ORVANE_ALWAYS_INLINE bool ReadFloatField(ScanCursor& in, int32_t width, char poi
     WidthBudget budget{static_cast<uint32_t>(width != 0 ? width : kFloatDefaultWidth)};
     DecimalParts n;
     const unsigned char* p = ReadDecimal(
-        in.next, NumberRules{Blanks::None, Signs::MinusOrPlus, false}, point, budget, n);
+        in.next, NumberRules{Blanks::kNone, Signs::kMinusOrPlus, false}, point, budget, n);
     if (n.exponentMark ? !n.exponentDigits : n.integerDigits == 0 && n.fractionDigits == 0)
         return false;
     in.next = p;

@@ -31,11 +31,11 @@ ORVANE_ALWAYS_INLINE FieldEnd ReadScanSetField(ScanCursor& in, const char* membe
     const unsigned char* p = in.next;
     const unsigned char* const start = p;
     uint32_t left = static_cast<uint32_t>(width);
-    FieldEnd end = FieldEnd::Matched;
+    FieldEnd end = FieldEnd::kMatched;
     for (;;) {
         const unsigned b = *p;
         if (IsEndByte(b)) {
-            end = FieldEnd::InputEnd;
+            end = FieldEnd::kInputEnd;
             break;
         }
         if (!set.Has(b))
@@ -48,14 +48,14 @@ ORVANE_ALWAYS_INLINE FieldEnd ReadScanSetField(ScanCursor& in, const char* membe
     if (destination != nullptr) {
         for (uint32_t i = 0; i < n; ++i)
             destination[i] = static_cast<char>(start[i]);
-        if (end == FieldEnd::Matched)
+        if (end == FieldEnd::kMatched)
             destination[n] = '\0';
     }
     in.next = p;
-    if (end == FieldEnd::InputEnd) {
+    if (end == FieldEnd::kInputEnd) {
         in.StopHere();
         if (destination == nullptr || n == 0)
-            end = FieldEnd::InputEndNothing;
+            end = FieldEnd::kInputEndNothing;
     }
     return end;
 }

@@ -29,9 +29,9 @@ ORVANE_ALWAYS_INLINE FieldEnd ReadStringField(ScanCursor& in, int32_t width, cha
     in.next = p;
     if (left != 0 && IsEndByte(b)) {
         in.StopHere();
-        return FieldEnd::InputEnd;
+        return FieldEnd::kInputEnd;
     }
-    return FieldEnd::Matched;
+    return FieldEnd::kMatched;
 }
 
 // 'c': exactly width characters (1 when 0), white space included, no terminator. False when the

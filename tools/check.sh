@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 # The benchmarks of both targets are built and run once briefly so that they do not rot; speed
 # is not judged.
+# The suite includes the convention checks (tools/conventions.sh: formatting, source lists,
+# names) of the Linux build's sources.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_WERROR=ON -DORVANE_BENCH=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
@@ -22,6 +24,8 @@ cmake -S . -B build-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_WERROR=ON -DORVANE_BENCH=ON
 cmake --build build-win32 -j"$jobs"
 status=0
+# The names of the Windows build's own sources (platform/win32/ among them).
+bash tools/conventions.sh build-win32 || status=$?
 ctest --test-dir build-win32 --output-on-failure -j"$jobs" || status=$?
 # Wine's server and service processes for the tests' prefix are not needed any more.
 WINEPREFIX="$PWD/build-win32/wineprefix" wineserver -k 2>/dev/null || true

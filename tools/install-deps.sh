@@ -12,8 +12,10 @@ linux=(cmake ninja-build g++ make libgtest-dev googletest binutils python3 pkgco
 # The release packages and their tests: the .deb's dependencies and lintian, the man page as
 # text for the Windows archive.
 linux+=(dpkg-dev lintian groff-base)
-# Sanitizer and fuzzing builds, the benchmarks' peers and plot.
-checks=(clang libclang-rt-14-dev libfmt-dev libstb-dev libfast-float-dev python3-matplotlib)
+# Sanitizer and fuzzing builds, the convention checks (tools/conventions.sh), the benchmarks'
+# peers and plot.
+checks=(clang clang-format clang-tidy libclang-rt-14-dev libfmt-dev libstb-dev libfast-float-dev
+        python3-matplotlib)
 # The 32-bit Windows build and its tests: mingw-w64, Wine (its 32-bit half from the i386
 # architecture), and clang/lld for a host of the platform's own ABI.
 windows=(g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686 wine wine32:i386 clang lld

@@ -163,7 +163,7 @@ public:
         : owner_(owner), section_(section), key_(key) {}
 
     // The key matcher, as the line's bytes so far have left it.
-    const KeyMatcher& keyMatcher() const { return key_; }
+    const KeyMatcher& Key() const { return key_; }
 
     // Where the first fed byte lies in the file (after a byte order mark).
     void StartAt(uint64_t offset) {

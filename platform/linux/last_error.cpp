@@ -2,12 +2,12 @@
 #include "platform/platform.h"
 
 namespace {
-thread_local DWORD last_error = ERROR_SUCCESS;
+thread_local DWORD lastError = ERROR_SUCCESS;
 }
 
 DWORD GetLastError() {
-    return last_error;
+    return lastError;
 }
 void SetLastError(DWORD error) {
-    last_error = error;
+    lastError = error;
 }

@@ -11,7 +11,7 @@ UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR 
     if (text[0] == '\0')
         return static_cast<UINT>(defaultValue);
 
-    constexpr NumberRules kRules{Blanks::UpToSpace, Signs::MinusOrPlus, true};
+    constexpr NumberRules kRules{Blanks::kUpToSpace, Signs::kMinusOrPlus, true};
     uint32_t value;
     bool digits;
     ReadInteger(reinterpret_cast<const unsigned char*>(text), kRules, 10, NoLimit{}, value, digits);

@@ -394,7 +394,7 @@ public:
         }
         if (!inside_ || !line.keyMatch)
             return true;
-        const uint32_t i = scanner->keyMatcher().Index();
+        const uint32_t i = scanner->Key().Index();
         if (Seen(i))
             return true;
         seen_[i / 8] = static_cast<unsigned char>(seen_[i / 8] | (1u << (i % 8)));

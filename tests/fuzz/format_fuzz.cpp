@@ -98,11 +98,11 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* nul = static_cast<const uint8_t*>(std::memchr(data, 0, size));
-    const size_t format_length = nul ? static_cast<size_t>(nul - data) : size;
-    std::unique_ptr<char[]> format(new char[format_length + 1]);
-    std::memcpy(format.get(), data, format_length);
-    format[format_length] = '\0';
-    Bytes source(data + format_length, size - format_length);
+    const size_t formatLength = nul ? static_cast<size_t>(nul - data) : size;
+    std::unique_ptr<char[]> format(new char[formatLength + 1]);
+    std::memcpy(format.get(), data, formatLength);
+    format[formatLength] = '\0';
+    Bytes source(data + formatLength, size - formatLength);
 
     std::vector<Arg> args;
     std::vector<std::unique_ptr<char[]>> texts;
@@ -122,18 +122,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         });
         int64_t textLength = 0;
         switch (FormatArgumentOf(d.conversion)) {
-        case FormatArgument::NotAConversion:
+        case FormatArgument::kNotAConversion:
             fails = true;
             break;
-        case FormatArgument::None:
+        case FormatArgument::kNone:
             break;
-        case FormatArgument::Integer:
+        case FormatArgument::kInteger:
             args.push_back({Arg::kInt, source.Int(), 0, nullptr});
             break;
-        case FormatArgument::Double:
+        case FormatArgument::kDouble:
             args.push_back({Arg::kDouble, 0, source.Double(), nullptr});
             break;
-        case FormatArgument::Text: {
+        case FormatArgument::kText: {
             const char* text = source.Text(texts);
             args.push_back({Arg::kText, 0, 0, text});
             textLength = text ? static_cast<int64_t>(std::strlen(text)) : 6; // "(null)"

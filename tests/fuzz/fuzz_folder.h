@@ -24,8 +24,8 @@ public:
         std::filesystem::remove_all(path_, ignored);
     }
 
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const char* name) const { return (path_ / name).string(); }
+    const std::filesystem::path& Path() const { return path_; }
+    std::string File(const char* name) const { return (path_ / name).string(); }
 
     static void Write(const std::string& path, const std::string& bytes) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);

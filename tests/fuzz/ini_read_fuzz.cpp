@@ -40,18 +40,18 @@ const char* const kSections[] = {"DeviceInfo", "DeviceStrings", "IRange1",
 const char* const kKeys[] = {"DeviceName", "MaxCurrent", "Type", "HelloString0", "", "K"};
 const std::string kDefaults[] = {"", "7.5", "abc", "\"q\"", "1e39", std::string(300, 'd')};
 
-template <typename T, size_t N> const T& Pick(FuzzedDataProvider& fdp, const T (&list)[N]) {
-    return list[fdp.ConsumeIntegralInRange<size_t>(0, N - 1)];
+template <typename T, size_t kN> const T& Pick(FuzzedDataProvider& fdp, const T (&list)[kN]) {
+    return list[fdp.ConsumeIntegralInRange<size_t>(0, kN - 1)];
 }
 
 // The file lies in the shared data folder, under the application-data folder that the
 // platform layer takes from PROGRAMDATA, so that the lookup by identifier reads it too.
 struct SharedFolder {
     SharedFolder() {
-        setenv("PROGRAMDATA", folder.path().string().c_str(), 1);
-        std::filesystem::create_directories(folder.path() / "OrvaneFuzzHost" / "Orvane");
-        path = folder.file("OrvaneFuzzHost/Orvane/NRX7070 QX fuzz.ini");
-        listed = folder.path().string() + "\\OrvaneFuzzHost\\Orvane\\NRX7070 QX fuzz.ini";
+        setenv("PROGRAMDATA", folder.Path().string().c_str(), 1);
+        std::filesystem::create_directories(folder.Path() / "OrvaneFuzzHost" / "Orvane");
+        path = folder.File("OrvaneFuzzHost/Orvane/NRX7070 QX fuzz.ini");
+        listed = folder.Path().string() + "\\OrvaneFuzzHost\\Orvane\\NRX7070 QX fuzz.ini";
     }
     FuzzFolder folder;
     std::string path;

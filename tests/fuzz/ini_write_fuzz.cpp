@@ -154,19 +154,19 @@ std::string Name(FuzzedDataProvider& fdp, const char* const* words, size_t count
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzFolder folder;
-    static const std::string path = folder.file("device.ini");
-    static const std::string missing = folder.file("missing/device.ini");
+    static const std::string kPath = folder.File("device.ini");
+    static const std::string kMissing = folder.File("missing/device.ini");
 
     FuzzedDataProvider fdp(data, size);
-    const size_t file_length = fdp.ConsumeIntegralInRange<size_t>(0, 8192);
-    const bool file_exists = fdp.ConsumeBool();
+    const size_t fileLength = fdp.ConsumeIntegralInRange<size_t>(0, 8192);
+    const bool fileExists = fdp.ConsumeBool();
     const int writes = fdp.ConsumeIntegralInRange(1, 6);
-    const std::string initial = fdp.ConsumeBytesAsString(file_length);
+    const std::string initial = fdp.ConsumeBytesAsString(fileLength);
 
     std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    if (file_exists)
-        FuzzFolder::Write(path, initial);
+    std::filesystem::remove(kPath, ignored);
+    if (fileExists)
+        FuzzFolder::Write(kPath, initial);
 
     for (int w = 0; w < writes && fdp.remaining_bytes() > 0; ++w) {
         const int kind = fdp.ConsumeIntegralInRange(0, 7);
@@ -182,30 +182,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const char* s = kind == 6 ? nullptr : section.c_str();
         const char* k = kind == 5 ? nullptr : key.c_str();
         const char* v = kind == 4 || kind == 5 ? nullptr : value.c_str();
-        const std::string& target = kind == 7 ? missing : path;
+        const std::string& target = kind == 7 ? kMissing : kPath;
 
-        const File before = Load(path);
-        const std::vector<std::string> probes = Probe(path);
+        const File before = Load(kPath);
+        const std::vector<std::string> probes = Probe(kPath);
         const BOOL ok = WritePrivateProfileStringA(s, k, v, target.c_str());
-        const File after = Load(path);
+        const File after = Load(kPath);
         // ORVANE_FUZZ_TRACE=1 shows every write when an input is replayed.
         if (std::getenv("ORVANE_FUZZ_TRACE") != nullptr)
             std::fprintf(stderr, "write %d: %s %s %s -> %d\nbefore %s\nafter  %s\n", kind,
                          Shown(s).c_str(), Shown(k).c_str(), Shown(v).c_str(), ok,
                          Shown(before.bytes.c_str()).c_str(), Shown(after.bytes.c_str()).c_str());
 
-        FUZZ_CHECK(!std::filesystem::exists(folder.path() / "missing"));
-        const std::vector<std::string> names = Listing(folder.path());
+        FUZZ_CHECK(!std::filesystem::exists(folder.Path() / "missing"));
+        const std::vector<std::string> names = Listing(folder.Path());
         FUZZ_CHECK(names.size() == (after.exists ? 1u : 0u));
 
         // A key whose line would read as another key or as a section header is refused too.
-        const bool misread_key =
+        const bool misreadKey =
             k != nullptr && v != nullptr &&
             (key.find('=') != std::string::npos ||
              (Trim(key).compare(0, 1, "[") == 0 &&
               (key.find(']') != std::string::npos || value.find(']') != std::string::npos)));
         const bool refused =
-            HasBreak(s) || HasBreak(k) || HasBreak(v) || kind == 6 || kind == 7 || misread_key;
+            HasBreak(s) || HasBreak(k) || HasBreak(v) || kind == 6 || kind == 7 || misreadKey;
         if (refused) {
             FUZZ_CHECK(ok == FALSE);
             FUZZ_CHECK(after.exists == before.exists && after.bytes == before.bytes);
@@ -220,41 +220,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t q = 0;
         while (q < o.size() - p && q < n.size() - p && o[o.size() - 1 - q] == n[n.size() - 1 - q])
             ++q;
-        const size_t old_end = o.size() - q, new_end = n.size() - q;
+        const size_t oldEnd = o.size() - q, newEnd = n.size() - q;
 
-        const bool opens_section = Trim(key).compare(0, 1, "[") == 0;
+        const bool opensSection = Trim(key).compare(0, 1, "[") == 0;
         if (kind <= 3) {
             FUZZ_CHECK(ok != FALSE);
             FUZZ_CHECK(after.exists);
-            FUZZ_CHECK(LineEndBytes(o, p, old_end) == 0);
-            FUZZ_CHECK(LineEndBytes(n, p, new_end) <= 6);
+            FUZZ_CHECK(LineEndBytes(o, p, oldEnd) == 0);
+            FUZZ_CHECK(LineEndBytes(n, p, newEnd) <= 6);
             // A key that begins with a byte order mark is not read back when it lands at the
             // top of the file, where the reader skips the mark.
-            const bool plain_key = key.find('=') == std::string::npos && !Trim(key).empty() &&
-                                   Trim(key).compare(0, 3, "\xEF\xBB\xBF") != 0;
-            if (!opens_section && plain_key)
-                FUZZ_CHECK(ReadValue(path, s, k) == AsRead(value));
+            const bool plainKey = key.find('=') == std::string::npos && !Trim(key).empty() &&
+                                  Trim(key).compare(0, 3, "\xEF\xBB\xBF") != 0;
+            if (!opensSection && plainKey)
+                FUZZ_CHECK(ReadValue(kPath, s, k) == AsRead(value));
         } else {
             // A deletion only takes bytes away, in one stretch.
             FUZZ_CHECK(after.exists == before.exists);
-            FUZZ_CHECK(new_end == p);
+            FUZZ_CHECK(newEnd == p);
             if (kind == 4)
-                FUZZ_CHECK(LineEndBytes(o, p, old_end) <= 2);
+                FUZZ_CHECK(LineEndBytes(o, p, oldEnd) <= 2);
         }
 
-        if (opens_section)
+        if (opensSection)
             continue;
         // A key with '=' in it is stored as the key named by what comes before it, and at the
         // top of the file a byte order mark that begins it is not part of it.
-        std::string stored_key = Trim(key.substr(0, key.find('=')));
-        if (stored_key.compare(0, 3, "\xEF\xBB\xBF") == 0)
-            stored_key = stored_key.substr(3);
-        const std::vector<std::string> now = Probe(path);
+        std::string storedKey = Trim(key.substr(0, key.find('=')));
+        if (storedKey.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            storedKey = storedKey.substr(3);
+        const std::vector<std::string> now = Probe(kPath);
         size_t i = 0;
         for (const char* ps : kProbeSections)
             for (const char* pk : kProbeKeys) {
-                const bool same_section = SameName(ps, section);
-                const bool touched = same_section && (kind == 5 || SameName(pk, stored_key));
+                const bool sameSection = SameName(ps, section);
+                const bool touched = sameSection && (kind == 5 || SameName(pk, storedKey));
                 if (!touched && now[i] != probes[i])
                     std::fprintf(stderr, "probe [%s] %s was %s, now %s\n", ps, pk,
                                  Shown(probes[i].c_str()).c_str(), Shown(now[i].c_str()).c_str());

@@ -45,19 +45,19 @@ struct Destination {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* nul = static_cast<const uint8_t*>(std::memchr(data, 0, size));
-    const size_t input_length = nul ? static_cast<size_t>(nul - data) : size;
-    std::unique_ptr<char[]> input(new char[input_length + 1]);
-    std::memcpy(input.get(), data, input_length);
-    input[input_length] = '\0';
-    const std::string input_copy(input.get(), input_length);
+    const size_t inputLength = nul ? static_cast<size_t>(nul - data) : size;
+    std::unique_ptr<char[]> input(new char[inputLength + 1]);
+    std::memcpy(input.get(), data, inputLength);
+    input[inputLength] = '\0';
+    const std::string inputCopy(input.get(), inputLength);
 
     const uint8_t* rest = nul ? nul + 1 : data + size;
-    const size_t rest_size = static_cast<size_t>(data + size - rest);
-    const uint8_t* end = static_cast<const uint8_t*>(std::memchr(rest, 0, rest_size));
-    const size_t format_length = end ? static_cast<size_t>(end - rest) : rest_size;
-    std::unique_ptr<char[]> format(new char[format_length + 1]);
-    std::memcpy(format.get(), rest, format_length);
-    format[format_length] = '\0';
+    const size_t restSize = static_cast<size_t>(data + size - rest);
+    const uint8_t* end = static_cast<const uint8_t*>(std::memchr(rest, 0, restSize));
+    const size_t formatLength = end ? static_cast<size_t>(end - rest) : restSize;
+    std::unique_ptr<char[]> format(new char[formatLength + 1]);
+    std::memcpy(format.get(), rest, formatLength);
+    format[formatLength] = '\0';
 
     std::vector<Destination> destinations;
     const char* f = format.get();
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (d.width < 0 || d.width > 100000) // far beyond any field worth its memory
             return 0;
         const ScanField field = ScanFieldOf(d.conversion);
-        if (field == ScanField::NotAConversion)
+        if (field == ScanField::kNotAConversion)
             break; // the call ends here
         if (d.conversion == '[') {
             ScanSetMembers set;
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             f = set.end;
         }
         ++f;
-        if (field == ScanField::Percent || d.suppress)
+        if (field == ScanField::kPercent || d.suppress)
             continue;
         if (destinations.size() == kMaxDestinations) {
             // The format ends before the directive that would need one more.
@@ -90,13 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t width = static_cast<size_t>(d.width);
         size_t room;
         switch (field) {
-        case ScanField::Text:
+        case ScanField::kText:
             room = width != 0 ? width + 1 : kTextDefaultWidth + 1;
             break;
-        case ScanField::Chars:
+        case ScanField::kChars:
             room = width != 0 ? width : 1;
             break;
-        case ScanField::Integer:
+        case ScanField::kInteger:
             room = sizeof(int32_t);
             break;
         default:
@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 d[9], d[10], d[11], d[12], d[13], d[14], d[15]);
 
     FUZZ_CHECK(result >= -1 && result <= static_cast<int32_t>(destinations.size()));
-    FUZZ_CHECK(std::string(input.get(), input_length + 1) == input_copy + '\0');
+    FUZZ_CHECK(std::string(input.get(), inputLength + 1) == inputCopy + '\0');
     for (size_t i = 0; i < destinations.size(); ++i) {
         const Destination& dest = destinations[i];
         for (size_t k = dest.size; k < dest.block.size(); ++k)

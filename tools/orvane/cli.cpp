@@ -55,7 +55,7 @@ void RequireFile(const std::string& path) {
 }
 
 std::string Quoted(const std::string& text) {
-    static const char hex[] = "0123456789abcdef";
+    static const char kHex[] = "0123456789abcdef";
     std::string out = "\"";
     for (const char byte : text) {
         const unsigned char c = static_cast<unsigned char>(byte);
@@ -78,8 +78,8 @@ std::string Quoted(const std::string& text) {
         default:
             if (c < 0x20 || c == 0x7F || c >= 0x80) {
                 out += "\\x";
-                out += hex[c >> 4];
-                out += hex[c & 15];
+                out += kHex[c >> 4];
+                out += kHex[c & 15];
             } else {
                 out += static_cast<char>(c);
             }
@@ -89,14 +89,14 @@ std::string Quoted(const std::string& text) {
 }
 
 std::string Printable(const std::string& text) {
-    static const char hex[] = "0123456789abcdef";
+    static const char kHex[] = "0123456789abcdef";
     std::string out;
     for (const char byte : text) {
         const unsigned char c = static_cast<unsigned char>(byte);
         if (c < 0x20 || c == 0x7F) {
             out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
         } else {
             out += static_cast<char>(c);
         }

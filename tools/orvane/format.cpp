@@ -25,7 +25,7 @@ namespace {
 // Room a run of output may ask for before the tool declines it.
 constexpr int64_t kMaxOutput = int64_t{64} << 20;
 
-enum class Kind { None, Int, Double, Text };
+enum class Kind { kNone, kInt, kDouble, kText };
 
 struct Piece {
     std::string format;    // literal text, then the directive if there is one
@@ -34,7 +34,7 @@ struct Piece {
     bool valid = true;     // false: the conversion character is not one of the engine's
     int stars = 0;
     int32_t star[2] = {0, 0};
-    Kind kind = Kind::None;
+    Kind kind = Kind::kNone;
     int32_t intValue = 0;
     double doubleValue = 0;
     std::string textValue;
@@ -74,10 +74,10 @@ double DoubleArgument(const std::string& text) {
 class ArgumentList {
 public:
     explicit ArgumentList(const std::vector<std::string>& args) : args_(args) {}
-    bool empty() const { return next_ == args_.size(); }
-    size_t left() const { return args_.size() - next_; }
-    const std::string& take(const std::string& directive) {
-        if (empty())
+    bool Empty() const { return next_ == args_.size(); }
+    size_t Left() const { return args_.size() - next_; }
+    const std::string& Take(const std::string& directive) {
+        if (Empty())
             throw UsageError("too few arguments: no argument left for " + Quoted(directive));
         return args_[next_++];
     }
@@ -111,10 +111,10 @@ std::vector<Piece> SplitFormat(const std::string& f, ArgumentList& args) {
         const unsigned char* directive = reinterpret_cast<const unsigned char*>(f.c_str() + i);
         const unsigned char* conversion = ParseFormatDirective(directive, d, [&] {
             int32_t value = 0;
-            if (args.empty())
+            if (args.Empty())
                 starMissing = true;
             else
-                value = IntArgument(args.take(""), 'd'); // never empty here
+                value = IntArgument(args.Take(""), 'd'); // never empty here
             p.star[p.stars++] = value;
             return value;
         });
@@ -122,7 +122,7 @@ std::vector<Piece> SplitFormat(const std::string& f, ArgumentList& args) {
         p.format = f.substr(begin, i - begin);
         p.directive = f.substr(p.offset, i - p.offset);
         const FormatArgument argument = FormatArgumentOf(d.conversion);
-        p.valid = argument != FormatArgument::NotAConversion;
+        p.valid = argument != FormatArgument::kNotAConversion;
         if (!p.valid) {
             pieces.push_back(p);
             break;
@@ -132,17 +132,17 @@ std::vector<Piece> SplitFormat(const std::string& f, ArgumentList& args) {
 
         int64_t textLength = 0;
         switch (argument) {
-        case FormatArgument::Integer:
-            p.kind = Kind::Int;
-            p.intValue = IntArgument(args.take(p.directive), d.conversion);
+        case FormatArgument::kInteger:
+            p.kind = Kind::kInt;
+            p.intValue = IntArgument(args.Take(p.directive), d.conversion);
             break;
-        case FormatArgument::Double:
-            p.kind = Kind::Double;
-            p.doubleValue = DoubleArgument(args.take(p.directive));
+        case FormatArgument::kDouble:
+            p.kind = Kind::kDouble;
+            p.doubleValue = DoubleArgument(args.Take(p.directive));
             break;
-        case FormatArgument::Text:
-            p.kind = Kind::Text;
-            p.textValue = args.take(p.directive);
+        case FormatArgument::kText:
+            p.kind = Kind::kText;
+            p.textValue = args.Take(p.directive);
             textLength = static_cast<int64_t>(p.textValue.size());
             break;
         default: // '%'
@@ -157,11 +157,11 @@ std::vector<Piece> SplitFormat(const std::string& f, ArgumentList& args) {
 template <typename... Stars> int32_t FormatWith(char* out, const Piece& p, Stars... stars) {
     const char* f = p.format.c_str();
     switch (p.kind) {
-    case Kind::Int:
+    case Kind::kInt:
         return lsprintf(out, f, stars..., p.intValue);
-    case Kind::Double:
+    case Kind::kDouble:
         return lsprintf(out, f, stars..., p.doubleValue);
-    case Kind::Text:
+    case Kind::kText:
         return lsprintf(out, f, stars..., p.textValue.c_str());
     default:
         return lsprintf(out, f, stars...);
@@ -190,8 +190,8 @@ int Run(const std::string& formatArgument, const std::vector<std::string>& value
     if (total > kMaxOutput)
         throw UsageError("the widths and precisions ask for more than 64 MiB of output");
     if (pieces.empty() || pieces.back().valid) {
-        if (!list.empty())
-            throw UsageError("too many arguments: " + std::to_string(list.left()) +
+        if (!list.Empty())
+            throw UsageError("too many arguments: " + std::to_string(list.Left()) +
                              " left over after the format");
     }
 

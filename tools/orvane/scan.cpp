@@ -21,11 +21,11 @@ namespace {
 // Destinations one call can take; lsscanf receives them all and uses those it needs.
 constexpr size_t kMaxFields = 32;
 
-enum class Kind { Int, Float, Double, Text, Chars };
+enum class Kind { kInt, kFloat, kDouble, kText, kChars };
 
 struct Field {
     std::string directive;
-    Kind kind = Kind::Int;
+    Kind kind = Kind::kInt;
     int32_t width = 0;
     int32_t intValue = 0;
     float floatValue = 0;
@@ -57,23 +57,23 @@ std::vector<Field> SplitScanFormat(const std::string& format, size_t inputLength
         Field field;
         field.width = d.width;
         switch (ScanFieldOf(d.conversion)) {
-        case ScanField::NotAConversion:
+        case ScanField::kNotAConversion:
             throw Failure("lsscanf does not take the directive " +
                           RejectedDirective(format, start, f));
-        case ScanField::Percent:
+        case ScanField::kPercent:
             ++f;
             continue;
-        case ScanField::Integer:
-            field.kind = Kind::Int;
+        case ScanField::kInteger:
+            field.kind = Kind::kInt;
             break;
-        case ScanField::Float:
-            field.kind = d.longSize ? Kind::Double : Kind::Float;
+        case ScanField::kFloat:
+            field.kind = d.longSize ? Kind::kDouble : Kind::kFloat;
             break;
-        case ScanField::Text:
-            field.kind = Kind::Text;
+        case ScanField::kText:
+            field.kind = Kind::kText;
             break;
-        case ScanField::Chars:
-            field.kind = Kind::Chars;
+        case ScanField::kChars:
+            field.kind = Kind::kChars;
             break;
         }
         if (d.conversion == '[') {
@@ -88,7 +88,7 @@ std::vector<Field> SplitScanFormat(const std::string& format, size_t inputLength
             continue;
         field.directive = std::string(start, f);
         // No text field can take more characters than the input holds, whatever its width.
-        if (field.kind == Kind::Text || field.kind == Kind::Chars)
+        if (field.kind == Kind::kText || field.kind == Kind::kChars)
             field.chars.assign(inputLength + 2, '\0');
         fields.push_back(std::move(field));
         if (fields.size() > kMaxFields)
@@ -98,13 +98,13 @@ std::vector<Field> SplitScanFormat(const std::string& format, size_t inputLength
     return fields;
 }
 
-void* destination(Field& field) {
+void* Destination(Field& field) {
     switch (field.kind) {
-    case Kind::Int:
+    case Kind::kInt:
         return &field.intValue;
-    case Kind::Float:
+    case Kind::kFloat:
         return &field.floatValue;
-    case Kind::Double:
+    case Kind::kDouble:
         return &field.doubleValue;
     default:
         return field.chars.data();
@@ -113,7 +113,7 @@ void* destination(Field& field) {
 
 // The bytes a text or character field holds.
 std::string StoredText(const Field& field, size_t inputLength) {
-    if (field.kind == Kind::Text)
+    if (field.kind == Kind::kText)
         return field.chars.data();
     // A counted character field holds exactly width characters (1 when none is given).
     size_t n = field.width > 0 ? static_cast<size_t>(field.width) : 1;
@@ -124,11 +124,11 @@ std::string StoredText(const Field& field, size_t inputLength) {
 
 std::string Shown(const Field& field, size_t inputLength) {
     switch (field.kind) {
-    case Kind::Int:
+    case Kind::kInt:
         return std::to_string(field.intValue);
-    case Kind::Float:
+    case Kind::kFloat:
         return FloatText(field.floatValue);
-    case Kind::Double:
+    case Kind::kDouble:
         return DoubleText(field.doubleValue);
     default:
         return Quoted(StoredText(field, inputLength));
@@ -137,11 +137,11 @@ std::string Shown(const Field& field, size_t inputLength) {
 
 Json JsonValue(const Field& field, size_t inputLength) {
     switch (field.kind) {
-    case Kind::Int:
+    case Kind::kInt:
         return field.intValue;
-    case Kind::Float:
+    case Kind::kFloat:
         return FloatAsDouble(field.floatValue);
-    case Kind::Double:
+    case Kind::kDouble:
         return field.doubleValue;
     default:
         return JsonText(StoredText(field, inputLength));
@@ -155,7 +155,7 @@ int Run(const std::string& inputArgument, const std::string& formatArgument, boo
 
     void* d[kMaxFields] = {};
     for (size_t k = 0; k < fields.size(); ++k)
-        d[k] = destination(fields[static_cast<size_t>(k)]);
+        d[k] = Destination(fields[static_cast<size_t>(k)]);
     const int32_t result =
         lsscanf(input.c_str(), format.c_str(), d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], d[8],
                 d[9], d[10], d[11], d[12], d[13], d[14], d[15], d[16], d[17], d[18], d[19], d[20],
