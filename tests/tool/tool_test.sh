@@ -295,7 +295,9 @@ expect "format integers" 0 "[   42|42   |+042|0x000000ff|-0042]" \
     format '[%5d|%-5d|%+.4d|%#010x|%05d]' 42 42 42 255 -42
 expect "format unsigned views" 0 "4294967295 ffffffff 37777777777 -1" \
     format '%u %x %o %d' -1 -1 -1 4294967295
-expect "format integer syntaxes" 0 "255 8 65 -7" format '%d %d %d %d' 0xff 010 "'A" -7
+expect "format integer syntaxes" 0 "255 10 8 5 65 -7 7" format '%d %d %d %d %d %d %d' 0xff 010 0o10 0b101 "'A" -7 +7
+expect "format: \\c ends the output" 0 "a" format 'a\cb%d'
+expect "format: no argument is asked for after \\c" 0 "1x" format '%dx\c%d' 1 2 3
 expect "format characters" 0 "A|A  |A|6" format '%c|%.3c|%c|%c' A 65 321 6
 expect "format texts" 0 "hello|he|   hello|hello   |-x|" format '%s|%.2s|%8s|%-8s|%s|' hello hello hello hello -x
 expect "format stars" 0 "   007|%3|42|" format '%*.*d|%*%%d|%*d|' 6 3 7 9 3 -5 42
@@ -406,6 +408,18 @@ err="*warning: ${glob_shared}NRX7070 QX20 rev B.ini has the identifier 20 too; t
 expect "find -1: the first file without an identifier" 0 "${shared}NRX7070 QX draft.ini" find -1
 err="*no device with the identifier 99 among the 5 files NRX7070 QX\* in $glob_shared*" \
     expect "find unknown identifier" 1 "" find 99
+# Integers read alike everywhere: decimal (012 is twelve), 0x, 0o, 0b; nothing else.
+for row in "012|12|${shared}NRX7070 QX12.ini" "0x14|20|${shared}NRX7070 QX20 rev A.ini" \
+    "0o37|31|${shared}NRX7070 QX31.ini" "+0b1100|12|${shared}NRX7070 QX12.ini"; do
+    IFS='|' read -r id value want <<<"$row"
+    expect "find $id" 0 "$want" find "$id"
+    expect "format $id" 0 "$value" format '%d' "$id"
+done
+for id in 0X14 0x 12abc 0b2 -; do
+    expect "find $id is refused" 2 "" find "$id"
+    expect "format $id is refused" 2 "" format '%d' "$id"
+done
+err="*out of its range*" expect "find 2^31" 2 "" find 2147483648
 expect "find needs a number" 2 "" find twelve
 expect "find needs an integer" 2 "" find 1.5
 expect "find needs an argument" 2 "" find

@@ -6,31 +6,64 @@
 
 namespace tool {
 
-bool LooksLikeInteger(const std::string& text) {
-    size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+namespace {
+
+// The digits of text after its sign and prefix, and their base; false for any other form.
+bool SplitInteger(const std::string& text, size_t& digits, int& base) {
+    size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    base = 10;
+    if (text.size() > i + 1 && text[i] == '0') {
+        const char prefix = text[i + 1];
+        base = prefix == 'x' ? 16 : prefix == 'o' ? 8 : prefix == 'b' ? 2 : 10;
+        if (base != 10)
+            i += 2;
+    }
+    digits = i;
     if (i == text.size())
         return false;
     for (; i < text.size(); ++i)
-        if (text[i] < '0' || text[i] > '9')
+        if (DigitValue(text[i]) >= base)
             return false;
     return true;
 }
 
-int32_t ParseInt32(const std::string& text, const char* what) {
-    if (!LooksLikeInteger(text))
-        throw UsageError(std::string(what) + " is not a number: " + Quoted(text));
+} // namespace
+
+int DigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return 99;
+}
+
+bool LooksLikeInteger(const std::string& text) {
+    size_t digits = 0;
+    int base = 10;
+    return SplitInteger(text, digits, base);
+}
+
+int64_t ParseInteger(const std::string& text, const char* what, int64_t min, int64_t max) {
+    size_t i = 0;
+    int base = 10;
+    if (!SplitInteger(text, i, base))
+        throw UsageError(std::string(what) + " is not an integer: " + Quoted(text));
+    // Past 2^40 the value is out of every range asked for; stop before it could overflow.
     int64_t value = 0;
-    const bool negative = text[0] == '-';
-    for (size_t i = negative ? 1 : 0; i < text.size(); ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > 2147483648LL)
-            break;
-    }
-    if (negative)
+    for (; i < text.size() && value <= (int64_t{1} << 40); ++i)
+        value = value * base + DigitValue(text[i]);
+    if (text[0] == '-')
         value = -value;
-    if (value < INT32_MIN || value > INT32_MAX)
-        throw UsageError(std::string(what) + " is out of the 32-bit range: " + text);
-    return static_cast<int32_t>(value);
+    if (value < min || value > max)
+        throw UsageError(std::string(what) + " is out of its range, " + std::to_string(min) +
+                         " to " + std::to_string(max) + ": " + text);
+    return value;
+}
+
+int32_t ParseInt32(const std::string& text, const char* what) {
+    return static_cast<int32_t>(ParseInteger(text, what, INT32_MIN, INT32_MAX));
 }
 
 std::string NativePath(const std::string& path) {

@@ -30,11 +30,19 @@ struct NotFound : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A signed 32-bit decimal integer: optional '-', digits, nothing else. Throws UsageError
-// naming what (e.g. "identifier") otherwise.
+// An integer argument, read alike by every command and as device files' integers are read: an
+// optional sign, then 0x and hexadecimal digits, 0o and octal digits, 0b and binary digits, or
+// decimal digits (a leading 0 is not octal: 012 is twelve); nothing else. Throws UsageError
+// naming what (e.g. "identifier") for another form or a value outside [min, max].
+int64_t ParseInteger(const std::string& text, const char* what, int64_t min, int64_t max);
+
+// The value of a hexadecimal digit (either case), 99 for any other character.
+int DigitValue(char c);
+
+// ParseInteger for a signed 32-bit value.
 int32_t ParseInt32(const std::string& text, const char* what);
 
-// True when text has the form ParseInt32 accepts (whatever its magnitude).
+// True when text has the form ParseInteger accepts (whatever its magnitude).
 bool LooksLikeInteger(const std::string& text);
 
 // Throws Failure unless path names an existing regular file.

@@ -3,21 +3,8 @@
 #include "tools/orvane/cli.h"
 
 namespace tool {
-namespace {
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
-
-std::string Unescape(const std::string& text, const char* what) {
+std::string Unescape(const std::string& text, const char* what, bool* stopped) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\\' || i + 1 == text.size()) {
@@ -27,6 +14,10 @@ std::string Unescape(const std::string& text, const char* what) {
         const char c = text[i + 1];
         int value = -1;
         size_t used = 1; // characters after the backslash
+        if (c == 'c' && stopped) {
+            *stopped = true;
+            return out;
+        }
         switch (c) {
         case '\\':
             value = '\\';
@@ -53,11 +44,11 @@ std::string Unescape(const std::string& text, const char* what) {
             value = '\v';
             break;
         case 'x':
-            if (i + 2 < text.size() && HexValue(text[i + 2]) >= 0) {
-                value = HexValue(text[i + 2]);
+            if (i + 2 < text.size() && DigitValue(text[i + 2]) < 16) {
+                value = DigitValue(text[i + 2]);
                 used = 2;
-                if (i + 3 < text.size() && HexValue(text[i + 3]) >= 0) {
-                    value = value * 16 + HexValue(text[i + 3]);
+                if (i + 3 < text.size() && DigitValue(text[i + 3]) < 16) {
+                    value = value * 16 + DigitValue(text[i + 3]);
                     used = 3;
                 }
             }

@@ -46,15 +46,7 @@ int32_t IntArgument(const std::string& text, char conversion) {
         return text.empty() ? 0 : static_cast<unsigned char>(text[0]);
     if (text.size() >= 2 && (text[0] == '\'' || text[0] == '"'))
         return static_cast<unsigned char>(text[1]);
-    if (text.empty() || text[0] == ' ' || text[0] == '\t')
-        throw UsageError("not an integer: " + Quoted(text));
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 0);
-    if (*end != '\0')
-        throw UsageError("not an integer: " + Quoted(text));
-    if (errno == ERANGE || value < INT32_MIN || value > int64_t{UINT32_MAX})
-        throw UsageError("integer out of the 32-bit range: " + text);
+    const int64_t value = ParseInteger(text, "the argument", INT32_MIN, int64_t{UINT32_MAX});
     return static_cast<int32_t>(static_cast<uint32_t>(value));
 }
 
@@ -180,7 +172,8 @@ int32_t FormatPiece(char* out, const Piece& p) {
 }
 
 int Run(const std::string& formatArgument, const std::vector<std::string>& values) {
-    const std::string format = Unescape(formatArgument, "the format");
+    bool stopped = false;
+    const std::string format = Unescape(formatArgument, "the format", &stopped);
     ArgumentList list(values);
     const std::vector<Piece> pieces = SplitFormat(format, list);
 
@@ -189,7 +182,8 @@ int Run(const std::string& formatArgument, const std::vector<std::string>& value
         total += p.bound;
     if (total > kMaxOutput)
         throw UsageError("the widths and precisions ask for more than 64 MiB of output");
-    if (pieces.empty() || pieces.back().valid) {
+    // Arguments after a \c are never asked for, as with printf(1).
+    if (!stopped && (pieces.empty() || pieces.back().valid)) {
         if (!list.Empty())
             throw UsageError("too many arguments: " + std::to_string(list.Left()) +
                              " left over after the format");
@@ -226,12 +220,14 @@ Command AddFormatCommand(CLI::App& tool) {
         "The directives are lsprintf's own (ltext.h): the '0' flag comes after the others,\n"
         "a sign or prefix counts against the precision, exponents have three digits.\n"
         "Each argument goes to the directive that takes it, in order, converted to the type\n"
-        "that directive reads: a 32-bit integer for d u o x X c and for each '*' (decimal,\n"
-        "0x hexadecimal or 0 octal, from -2147483648 to 4294967295; 'A or \"A gives the\n"
+        "that directive reads: a 32-bit integer for d u o x X c and for each '*' (read as\n"
+        "every command reads integers: decimal, 0x hexadecimal, 0o octal, 0b binary, so that\n"
+        "unlike printf(1) 010 is ten; from -2147483648 to 4294967295; 'A or \"A gives the\n"
         "character's code; for c a single character is itself), a double for e E f g G, a\n"
         "text for s. The format knows \\n \\t \\\\ \\NNN \\xHH and the other escapes of\n"
-        "printf(1); no line feed is added. Too few or too many arguments are usage errors;\n"
-        "a directive that lsprintf rejects (it returns -1) is an error (exit status 2).");
+        "printf(1); \\c ends the output there; no line feed is added. Too few or too many\n"
+        "arguments are usage errors; a directive that lsprintf rejects (it returns -1) is an\n"
+        "error too (exit status 2).");
     c->add_option("FORMAT", *format, "The format, with printf(1) escapes")->required();
     c->add_option("ARGS", *values, "One argument for each directive and '*'");
     // Words after the format such as -5 or -x are its arguments, not options; the first lone
