@@ -124,7 +124,7 @@ for row in "big|1000000000000000" "odd|123456790000000" "small|0.000001" "tiny|1
     "huge|3.4e+38" "third|0.33333334" "neg|-2.5" "zero|0"; do
     IFS='|' read -r key want <<<"$row"
     expect "number text: $key" 0 "$want" get "$work/numbers.ini" N "$key" --number
-    [ "$("${tool[@]}" get "$work/numbers.ini" N "$key" --number --json | sed -n 's/^  "value": //p')" = "$want" ] ||
+    [ "$("${tool[@]}" get "$work/numbers.ini" N "$key" --number --json | sed -n 's/^  "value": \(.*\),$/\1/p')" = "$want" ] ||
         fail "number text in JSON: $key"
 done
 printf '[DeviceInfo]\nMaxCurrent=123456790000000\nMaxVoltage=1e15\n' >"$work/bignumbers.ini"
@@ -136,6 +136,7 @@ expect "scan double" 0 $'result: 1\n1 %lf: 0.1' scan 0.1 '%lf'
 # --- show, get and set on files given by path ---
 expect "show table" 0 "Path:         $dir/NRX7070 QX12.ini
 Name:         Bench potentiostat BP-2, 2 A
+Identifier:   12
 Type:         3
 Max current:  2
 Max voltage:  10
@@ -156,6 +157,7 @@ expect "show json" 0 '{
   "path": "'"$dir"'/NRX7070 QX20 rev A.ini",
   "libraryPath": "'"$dir"'/NRX7070 QX20 rev A.ini",
   "name": "Low-current potentiostat LC-20",
+  "identifier": 20,
   "type": 5,
   "maxCurrent": 0.0025,
   "maxVoltage": 12.5,
@@ -184,6 +186,7 @@ for row in "notes.txt|$dir/notes.txt|*no \\[DeviceInfo\\] section*the defaults*"
     IFS='|' read -r name file pattern <<<"$row"
     err=$pattern expect "show warns: $name" 0 "Path:         $file
 Name:         Unknown
+Identifier:   -1
 Type:         0
 Max current:  0
 Max voltage:  0
@@ -193,6 +196,7 @@ done
 if linux; then
     err="*utf16.ini is not a text file (it is UTF-16*" expect "show warns: UTF-16 file" 0 "Path:         $work/utf16.ini
 Name:         Unknown
+Identifier:   -1
 Type:         0
 Max current:  0
 Max voltage:  0
@@ -213,6 +217,7 @@ expect "show json encoding" 0 '{
   "path": "'"$work"'/escapes.ini",
   "libraryPath": "'"$work"'/escapes.ini",
   "name": "Café €é \"A\\B\"\tx",
+  "identifier": -1,
   "type": 0,
   "maxCurrent": 0,
   "maxVoltage": 0,
@@ -239,6 +244,19 @@ expect "default needs a message" 2 "" show "$dir/NRX7070 QX31.ini" --default non
 expect "get text" 0 "Booster BS-31, 20 A" get "$dir/NRX7070 QX31.ini" DeviceInfo DeviceName
 err="*no key \"Serial\" in the section \"DeviceInfo\"*" \
     expect "get absent key" 1 "" get "$dir/NRX7070 QX31.ini" DeviceInfo Serial
+err="*no section \"NoSection\" in $dir/NRX7070 QX31.ini (--default gives a text)" \
+    expect "get absent section" 1 "" get "$dir/NRX7070 QX31.ini" NoSection DeviceName
+err="*no key \"Serial\" in the section \" deviceinfo \"*" \
+    expect "get: a section named in another case is there" 1 "" get "$dir/NRX7070 QX31.ini" ' deviceinfo ' Serial
+# Values longer than the library reads: the text's 255 characters, a number's 15.
+long_value=$(printf 'v%.0s' {1..300})
+printf '[S]\r\nLong=%s\r\nExact=%s\r\nNumber=0.1234567890123456\r\n' "$long_value" "${long_value:0:254}" >"$work/long.ini"
+err="*warning: the value fills the 255 characters the library reads*" \
+    expect "get a value that is cut" 0 "${long_value:0:255}" get "$work/long.ini" S Long
+[ "$("${tool[@]}" get --json "$work/long.ini" S Long 2>/dev/null | grep -c '"cut": true')" = 1 ] || fail "get json: cut"
+[ -z "$("${tool[@]}" get "$work/long.ini" S Exact 2>&1 >/dev/null)" ] || fail "get of 254 characters warns"
+err="*warning: the value has 18 characters: the number is read from its first 15, \"0.1234567890123\"" \
+    expect "get a number that is cut" 0 "0.12345679" get "$work/long.ini" S Number --number
 expect "get absent key, default" 0 "n/a" get "$dir/NRX7070 QX31.ini" DeviceInfo Serial --default n/a
 expect "get absent key, empty default" 0 "" get "$dir/NRX7070 QX31.ini" DeviceInfo Serial --default ''
 expect "get number" 0 "0.0025" get "$dir/NRX7070 QX20 rev B.ini" DeviceInfo MaxCurrent --number
@@ -249,14 +267,16 @@ expect "get json" 0 '{
   "section": "DeviceInfo",
   "key": "DeviceName",
   "isDefault": false,
-  "value": "Booster BS-31, 20 A"
+  "value": "Booster BS-31, 20 A",
+  "cut": false
 }' get --json "$dir/NRX7070 QX31.ini" DeviceInfo DeviceName
 expect "get json number, default" 0 '{
   "path": "'"$dir"'/NRX7070 QX31.ini",
   "section": "X",
   "key": "Y",
   "isDefault": true,
-  "value": 7.5
+  "value": 7.5,
+  "cut": false
 }' get "$dir/NRX7070 QX31.ini" X Y --number --default 7.5 --json
 
 copy="$work/copy.ini"
@@ -270,6 +290,36 @@ expect "quotes are stripped on reading" 0 " spaced " get "$copy" DeviceInfo Note
 expect "the rest is untouched" 0 "Booster BS-31, 20 A" get "$copy" DeviceInfo DeviceName
 # A refused write names the rule that refused it and the library's status; the file keeps
 # every byte.
+# The names the library lists: sections, and the keys of one section, in file order.
+expect "sections" 0 "DeviceInfo
+IRange0
+IRange1
+IRange2
+IRange3
+DeviceStrings" sections "$dir/NRX7070 QX12.ini"
+expect "keys" 0 "DeviceName
+Type
+DeviceID
+NumIRanges
+MaxCurrent
+MaxVoltage" keys "$dir/NRX7070 QX12.ini" deviceinfo
+expect "keys json" 0 '{
+  "path": "'"$dir"'/NRX7070 QX20 rev A.ini",
+  "section": "IRange0",
+  "keys": [
+    "RangeMaxFreq"
+  ],
+  "cut": false
+}' keys --json "$dir/NRX7070 QX20 rev A.ini" IRange0
+expect "keys of a missing section" 1 "" keys "$dir/NRX7070 QX12.ini" Nothing
+expect "sections of a missing file" 2 "" sections "$work/missing.ini"
+for i in $(seq 0 40); do printf '[IRange%d]\r\nRangeMaxFreq=1\r\n' "$i"; done >"$work/sections.ini"
+err="*warning: the library lists at most 256 bytes of names: more may follow*" \
+    expect "sections past 256 bytes" 0 "*" sections "$work/sections.ini"
+[ "$("${tool[@]}" sections "$work/sections.ini" 2>/dev/null | sed -n '1p;29p')" = "IRange0
+IRange28" ] && "${tool[@]}" sections --json "$work/sections.ini" 2>/dev/null | grep -q '"cut": true' ||
+    fail "sections past 256 bytes: the names and the flag"
+
 cp "$copy" "$work/before.ini"
 refused() {
     local name=$1 pattern=$2
@@ -585,7 +635,7 @@ rm -f "$lookup_dir/NRX7070 QX"[mnz]*.ini
 
 # --- help, man page and completion: every command explained everywhere ---
 commands=$("${tool[@]}" --help | sed -n '/^Subcommands:/,/^$/s/^  \([a-z]*\) .*/\1/p')
-[ "$(wc -w <<<"$commands")" = 8 ] || fail "the overview lists the commands: $commands"
+[ "$(wc -w <<<"$commands")" = 10 ] || fail "the overview lists the commands: $commands"
 for command in $commands; do
     expect "$command --help" 0 "*" "$command" --help
     grep -q "^\.SS $command\b" "$source_root/tools/orvane/orvane.1" || fail "the man page lacks $command"
@@ -595,12 +645,23 @@ done
 
 # The completion offers commands, then the options of the command at hand, then paths.
 complete_line() {
-    bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    PATH=$work/bin:$PATH bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
         _orvane; printf "%s\n" "${COMPREPLY[@]}"' _ "$source_root/tools/orvane/orvane.bash-completion" "$@"
 }
-for row in "orvane s|show set scan" "orvane --|--data-root --version --help" \
+# The completion asks the tool for a file's sections and keys: give it one on the PATH.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nexec %s "$@"\n' "$(printf '%q ' "${tool[@]}")" >"$work/bin/orvane"
+chmod +x "$work/bin/orvane"
+cp "$dir/NRX7070 QX12.ini" "$work/c12.ini"
+for row in "orvane s|show sections set scan" "orvane --|--data-root --version --help" \
     "orvane --data-root /tmp get --|--json --number --default --help" \
-    "orvane check --|--json --help" \
+    "orvane --data-root = /tmp get --|--json --number --default --help" \
+    "orvane --data-root=/tmp get --|--json --number --default --help" \
+    "orvane --data-root = $work/Pro|$work/ProgramData" "orvane --data-root=$work/Pro|--data-root=$work/ProgramData" \
+    "orvane check --|--json --help" "orvane list --|--json --all --help" \
+    "orvane get $work/c12.ini Dev|DeviceInfo DeviceStrings" "orvane get $work/c12.ini deviceinfo Max|MaxCurrent MaxVoltage" \
+    "orvane set $work/c12.ini IRange0 |RangeMaxFreq" "orvane keys $work/c12.ini IRange|IRange0 IRange1 IRange2 IRange3" \
+    "orvane get --default x -- $work/c12.ini DeviceS|DeviceStrings" "orvane get $work/c12.ini DeviceInfo Type |" \
     "orvane show 12 --message |" "orvane show $dir/no|$dir/notes.txt" "orvane list $work/Pro|$work/ProgramData"; do
     IFS='|' read -r line want <<<"$row"
     read -r -a words <<<"$line"

@@ -25,6 +25,8 @@ Command AddListCommand(CLI::App& tool);
 Command AddFindCommand(CLI::App& tool);
 Command AddShowCommand(CLI::App& tool);
 Command AddGetCommand(CLI::App& tool);
+Command AddSectionsCommand(CLI::App& tool);
+Command AddKeysCommand(CLI::App& tool);
 Command AddSetCommand(CLI::App& tool);
 Command AddFormatCommand(CLI::App& tool);
 Command AddScanCommand(CLI::App& tool);

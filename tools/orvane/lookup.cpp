@@ -10,16 +10,15 @@ namespace {
 
 const char kDefaultPattern[] = "NRX7070 QX*";
 
-// The identifier of a file as far as the tool can tell it without the platform's integer
-// reader: -1 for an absent or empty "DeviceID", its value when the library's text is a plain
-// decimal number; false for any other form, which the tool then does not compare.
+} // namespace
+
 bool PlainIdentifier(const std::string& path, int32_t& identifier) {
     const std::string value = StoredValue(path, "DeviceInfo", "DeviceID").value_or("");
     if (value.empty()) {
         identifier = -1;
         return true;
     }
-    if (!LooksLikeInteger(value) || value.size() > 11)
+    if (!LooksLikeInteger(value))
         return false;
     try {
         identifier = ParseInt32(value, "identifier");
@@ -28,8 +27,6 @@ bool PlainIdentifier(const std::string& path, int32_t& identifier) {
     }
     return true;
 }
-
-} // namespace
 
 FoundDevice FindDevice(int32_t identifier) {
     const SharedFolder folder = SharedDataFolder();

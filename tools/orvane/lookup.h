@@ -15,6 +15,11 @@ struct FoundDevice {
     std::vector<std::string> others;
 };
 
+// The identifier of a file as far as the tool can tell it without the platform's integer
+// reader: -1 for an absent or empty "DeviceID", its value when the text is a plain integer
+// (ParseInt32's form); false for any other form, which the tool then does not compare.
+bool PlainIdentifier(const std::string& path, int32_t& identifier);
+
 // The device with this identifier (OrvanePath). Warns on standard error when other files
 // carry the same identifier, naming them and the one taken. Throws Failure, saying which
 // folder was searched and why nothing came, when there is none or the folder query fails.

@@ -124,9 +124,10 @@ int main(int argc, char** argv) {
     app.require_subcommand(0, 1);
     app.footer(kFooter);
     const std::vector<tool::Command> commands = {
-        tool::AddListCommand(app), tool::AddFindCommand(app),  tool::AddShowCommand(app),
-        tool::AddGetCommand(app),  tool::AddSetCommand(app),   tool::AddFormatCommand(app),
-        tool::AddScanCommand(app), tool::AddCheckCommand(app),
+        tool::AddListCommand(app),  tool::AddFindCommand(app),     tool::AddShowCommand(app),
+        tool::AddGetCommand(app),   tool::AddSectionsCommand(app), tool::AddKeysCommand(app),
+        tool::AddSetCommand(app),   tool::AddFormatCommand(app),   tool::AddScanCommand(app),
+        tool::AddCheckCommand(app),
     };
 
     std::string context;

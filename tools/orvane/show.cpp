@@ -1,6 +1,7 @@
 // orvane show: everything the fixed queries say about one device.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,10 +9,12 @@
 #include "tools/orvane/cli.h"
 #include "tools/orvane/commands.h"
 #include "tools/orvane/file_check.h"
+#include "tools/orvane/integer_read.h"
 #include "tools/orvane/json_text.h"
 #include "tools/orvane/number_text.h"
 #include "tools/orvane/lookup.h"
 #include "tools/orvane/message.h"
+#include "tools/orvane/stored_value.h"
 
 namespace tool {
 namespace {
@@ -31,6 +34,7 @@ struct Options {
 struct Device {
     std::string path;
     std::string name;
+    int32_t identifier = -1; // as the lookup reads DeviceID, -1 when absent
     int32_t type = 0;
     int32_t ranges = 0;
     float maxCurrent = 0;
@@ -45,6 +49,17 @@ Device Query(const std::string& path) {
     char name[128];
     OrvaneDeviceName(path.c_str(), name);
     d.name = name;
+    if (const std::optional<std::string> id = StoredValue(path, "DeviceInfo", "DeviceID")) {
+        try {
+            IntegerReader integers;
+            d.identifier = integers.Read(*id, -1);
+        } catch (const Failure& e) {
+            // Without a scratch file, a plain integer is still read as the reader reads it.
+            Warn(std::string(e.what()) + "; the identifier is read from its plain form only");
+            if (!PlainIdentifier(path, d.identifier))
+                d.identifier = -1;
+        }
+    }
     OrvaneType(path.c_str(), &d.type);
     OrvaneNumberIRanges(path.c_str(), &d.ranges);
     OrvaneMaxCurrent(path.c_str(), &d.maxCurrent);
@@ -60,6 +75,7 @@ Device Query(const std::string& path) {
 void PrintTable(const Device& d, const Options& o) {
     std::printf("Path:         %s\n", Printable(NativePath(d.path)).c_str());
     std::printf("Name:         %s\n", Printable(d.name).c_str());
+    std::printf("Identifier:   %d\n", static_cast<int>(d.identifier));
     std::printf("Type:         %d\n", static_cast<int>(d.type));
     std::printf("Max current:  %s\n", FloatText(d.maxCurrent).c_str());
     std::printf("Max voltage:  %s\n", FloatText(d.maxVoltage).c_str());
@@ -100,6 +116,7 @@ void PrintJsonObject(const Device& d, const Options& o) {
     Json out = {{"path", JsonText(NativePath(d.path))},
                 {"libraryPath", JsonText(d.path)},
                 {"name", JsonText(d.name)},
+                {"identifier", d.identifier},
                 {"type", d.type},
                 {"maxCurrent", FloatAsDouble(d.maxCurrent)},
                 {"maxVoltage", FloatAsDouble(d.maxVoltage)},
