@@ -73,12 +73,12 @@ const char kListing[] =
 
 Command AddSectionsCommand(CLI::App& tool) {
     auto o = std::make_shared<Options>();
-    static const std::string help =
+    static const std::string kHelp =
         std::string(kListing) +
         "--json: an object with \"path\", \"sections\" (an array of texts) and \"cut\"; texts\n"
         "are UTF-8, bytes that are not UTF-8 read as Windows-1252.";
-    CLI::App* c = NewCommand(tool, "sections",
-                             "Lists the section names of a device-information file.", help.c_str());
+    CLI::App* c = NewCommand(
+        tool, "sections", "Lists the section names of a device-information file.", kHelp.c_str());
     c->add_option("PATH", o->path, "The device-information file")->required();
     c->add_flag("--json", o->json, "One JSON object instead of lines");
     return {c, [o] { return RunSections(*o); }};
@@ -86,13 +86,13 @@ Command AddSectionsCommand(CLI::App& tool) {
 
 Command AddKeysCommand(CLI::App& tool) {
     auto o = std::make_shared<Options>();
-    static const std::string help =
+    static const std::string kHelp =
         std::string(kListing) +
         "--json: an object with \"path\", \"section\", \"keys\" (an array of texts) and\n"
         "\"cut\"; texts are UTF-8, bytes that are not UTF-8 read as Windows-1252.";
     CLI::App* c =
         NewCommand(tool, "keys", "Lists the key names of one section of a device-information file.",
-                   help.c_str());
+                   kHelp.c_str());
     c->add_option("PATH", o->path, "The device-information file")->required();
     c->add_option("SECTION", o->section, "The section")->required();
     c->add_flag("--json", o->json, "One JSON object instead of lines");
