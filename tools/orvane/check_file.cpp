@@ -40,8 +40,15 @@ std::string Says(const LayoutLine& line) {
     return Excerpt(line.text);
 }
 
+// A text of the file in quotes, its own quotes and backslashes escaped so that it reads back.
 std::string Quote(const std::string& text) {
-    return "\"" + Excerpt(text) + "\"";
+    std::string quoted = "\"";
+    for (char c : Excerpt(text)) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
 }
 
 // True when the reader's text is the whole value of the line: the same bytes, or the same
