@@ -5,7 +5,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "text/digits.h"
+#include "base/integer_digits.h"
 
 // Appends text at buffer[length..], keeping the result within capacity bytes with its
 // terminator. Returns the new length, or -1 (buffer unchanged beyond length) when it would not

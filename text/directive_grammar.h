@@ -8,7 +8,8 @@
 
 #include <stdint.h>
 
-#include "text/digits.h"
+#include "base/characters.h"
+#include "base/compiler.h"
 
 // Formatted output
 

@@ -5,7 +5,6 @@
 
 #include <stdint.h>
 
-#include "text/digits.h"
 #include "text/float_layout.h"
 #include "text/power_of_ten.h"
 

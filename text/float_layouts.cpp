@@ -1,9 +1,11 @@
 // The floating-point layouts of formatted output: the exponent, fixed and general styles and
 // the field of infinities and NaNs. They live in one translation unit with the digit steps
-// inlined from decimal_digits.h, so that the general style, which prepares digits twice and
+// inlined from float_digits.h, so that the general style, which prepares digits twice and
 // hands over to one of the other two, makes no calls between them.
-#include "text/decimal_digits.h"
+#include "base/integer_digits.h"
+#include "text/float_digits.h"
 #include "text/float_field.h"
+#include "text/short_copies.h"
 
 namespace {
 

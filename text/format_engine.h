@@ -7,7 +7,9 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "text/digits.h"
+#include "base/compiler.h"
+#include "base/integer_digits.h"
+#include "text/short_copies.h"
 #include "text/float_layout.h"
 #include "text/directive_grammar.h"
 #include "text/format_field.h"

@@ -7,7 +7,7 @@
 
 #include <stdint.h>
 
-#include "text/digits.h"
+#include "text/short_copies.h"
 #include "text/directive_grammar.h"
 
 // A counter charged with more than it holds stays at the most negative value instead of

@@ -15,8 +15,6 @@
 
 #include <stdint.h>
 
-#include "text/digits.h"
-
 struct ScanCursor {
     const unsigned char* next;
 

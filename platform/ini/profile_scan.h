@@ -13,7 +13,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "text/digits.h"
+#include "base/characters.h"
 
 namespace profile {
 

@@ -27,7 +27,7 @@
 #include "platform/platform.h"
 #include "platform/linux/system_call.h"
 #include "platform/linux/wildcard_pattern.h"
-#include "text/digits.h"
+#include "base/characters.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // on the platform), then blanks up to the space, an optional sign, a base prefix (0x, 0o, 0b)
 // and digits, in arithmetic modulo 2^32.
 #include "platform/platform.h"
-#include "text/number_reader.h"
+#include "base/integer_reader.h"
 
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR path) {
     char text[30];

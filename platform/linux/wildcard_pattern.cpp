@@ -4,7 +4,7 @@
 // whatever the pattern (a backtracking matcher can take exponential time on "*a*a*a*b").
 #include "platform/linux/wildcard_pattern.h"
 
-#include "text/digits.h"
+#include "base/characters.h"
 
 namespace wildcard {
 

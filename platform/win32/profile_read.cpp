@@ -3,7 +3,7 @@
 // rather than a read of its apparent size (the platform's reader reads a whole file at once).
 #include "device_info/device_info.h"
 #include "platform/platform.h"
-#include "text/digits.h"
+#include "base/integer_digits.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/ini/profile_scan.h"
-#include "text/digits.h"
+#include "base/characters.h"
 
 namespace tool {
 namespace {

@@ -2,8 +2,8 @@
 // power-of-ten tables, rounding by half a unit of a decimal place, and the truncating digit loop.
 // Every step is one IEEE double operation rounded on its own, so every build gives the same
 // digits. All of it is inline: the layouts call these steps in their inner paths.
-#ifndef ORVANE_DECIMAL_DIGITS_H
-#define ORVANE_DECIMAL_DIGITS_H
+#ifndef ORVANE_FLOAT_DIGITS_H
+#define ORVANE_FLOAT_DIGITS_H
 
 #include <math.h>
 #include <stdint.h>

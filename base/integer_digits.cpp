@@ -1,5 +1,5 @@
-// Tables of the digit texts: two-digit decimal texts and the powers of ten.
-#include "text/digits.h"
+// The tables of the integer digit texts: two-digit decimal texts and the powers of ten.
+#include "base/integer_digits.h"
 
 const char kDecimalPairs[201] = "00010203040506070809"
                                 "10111213141516171819"

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "text/decimal_digits.h"
+#include "text/float_digits.h"
 #include "text/power_of_ten.h"
 
 namespace {
