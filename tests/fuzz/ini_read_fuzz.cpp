@@ -4,7 +4,8 @@
 //  - no query writes beyond what its buffer holds by the contract (128 bytes for the name,
 //    256 for a value, count * 256 for a message);
 //  - a joined message has exactly count - 1 line feeds, count being the file's count bounded
-//    to ORVANE_MESSAGE_MAX_LINES, and is empty for a name that is too long;
+//    to ORVANE_MESSAGE_MAX_LINES, and is empty for a name that is too long; its lines, found in
+//    one pass, are those that a read of each line's key gives;
 //  - every number stored is finite;
 //  - the lists of section and key names (a null section or key) stay within the capacity,
 //    their result counting the bytes before the terminator;
@@ -94,6 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t length = answers.message.size();
         const auto breaks = std::count(answers.message.begin(), answers.message.end(), '\n');
         FUZZ_CHECK(count == 0 ? length == 0 : breaks == count - 1);
+        std::string joined;
+        for (int32_t i = 0; i < count; ++i) {
+            char line[256];
+            const std::string lineKey = message + "String" + std::to_string(i);
+            GetPrivateProfileStringA("DeviceStrings", lineKey.c_str(), "", line, sizeof line, p);
+            joined += (i > 0 ? "\n" : "") + std::string(line);
+        }
+        FUZZ_CHECK(answers.message == joined);
     }
     for (const char* listed : {static_cast<const char*>(nullptr), section}) {
         Guarded list(capacity);
