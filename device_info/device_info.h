@@ -81,15 +81,18 @@ typedef uint32_t OrvaneStatus;
 #define ORVANE_PATH_TOO_LONG 0x800700CEu
 /* The disk is full. */
 #define ORVANE_DISK_FULL 0x80070070u
-/* The file is larger than ORVANE_DEVICE_FILE_MAX_BYTES, so it is no device file (refused before
- * anything is written). */
+/* The file is larger than ORVANE_DEVICE_FILE_MAX_BYTES, so it is no device file, or the write
+ * could take it beyond that (its size, the lengths of the section, key and value and 9 bytes for
+ * the brackets, '=' and line ends exceed it), after which it would read as missing; refused
+ * before anything is written. */
 #define ORVANE_FILE_TOO_LARGE 0x800700DFu
 
 /* Largest file that is a device file: 1 MiB. Device files hold a few KB, and a message of
  * ORVANE_MESSAGE_MAX_LINES lines of 255 characters still fits. A larger file, such as one that
  * anyone may drop into the shared data folder, is not read: the queries answer their defaults as
  * for a missing file, OrvanePath passes it by (also for the identifier -1), and OrvaneSetValue
- * refuses it with ORVANE_FILE_TOO_LARGE before anything is written. So no call costs time or
+ * refuses it, and any write that could take a file beyond the bound, with ORVANE_FILE_TOO_LARGE
+ * before anything is written. So no call costs time or
  * memory by a file's apparent size (a sparse file of 16 GiB takes no space). The Linux reader
  * checks the size of the file it has open; on Windows each read first asks the file's size of
  * the system (its metadata; nothing of the file is read), as the platform's reader reads a whole

@@ -190,9 +190,10 @@ inline UINT ReadProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR 
 }
 #endif
 
-// Whether path names a file larger than ORVANE_DEVICE_FILE_MAX_BYTES, from its metadata alone;
-// false for a missing file or one that cannot be examined. The last error stays as it was.
-bool ProfileFileTooLarge(LPCSTR path);
+// Whether path names a file larger than ORVANE_DEVICE_FILE_MAX_BYTES - headroom (headroom below
+// the bound), from its metadata alone; false for a missing file or one that cannot be examined.
+// The last error stays as it was.
+bool ProfileFileTooLarge(LPCSTR path, uint32_t headroom = 0);
 
 // Joins the values of the keys prefix + "0" .. prefix + (count - 1) in decimal of section, as
 // ReadProfileString reads them into 256 bytes (so at most 255 characters each; an absent key

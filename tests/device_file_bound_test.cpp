@@ -103,10 +103,27 @@ TEST(DeviceFileBound, AFileOfTheBoundsSizeIsADeviceFile) {
     char text[2 * 256];
     OrvaneMessage(path.c_str(), "M", text);
     EXPECT_STREQ(text, "a\nb");
+}
+
+// A write that could take the file beyond the bound (its texts and 9 bytes more) is refused, as
+// the file would then read as missing; one that cannot is stored.
+TEST(DeviceFileBound, AWriteThatCouldPassTheBoundIsRefused) {
+    TempDir dir;
+    const std::string path = dir.file("near.ini");
+    // "DeviceInfo", "Type", "5" and 9 bytes: 24 bytes of room are needed.
+    WriteGrown(path, ORVANE_DEVICE_FILE_MAX_BYTES - 24);
     EXPECT_EQ(OrvaneSetValue(path.c_str(), "DeviceInfo", "Type", "5"), ORVANE_OK);
     int32_t type = 0;
     OrvaneType(path.c_str(), &type);
     EXPECT_EQ(type, 5);
+    const uint64_t size = std::filesystem::file_size(path);
+    EXPECT_EQ(OrvaneSetValue(path.c_str(), "DeviceInfo", "Type", "50"), ORVANE_FILE_TOO_LARGE);
+    EXPECT_EQ(std::filesystem::file_size(path), size);
+    // Texts that alone exceed the bound create no file either.
+    const std::string huge(ORVANE_DEVICE_FILE_MAX_BYTES, 'v');
+    const std::string created = dir.file("new.ini");
+    EXPECT_EQ(OrvaneSetValue(created.c_str(), "S", "K", huge.c_str()), ORVANE_FILE_TOO_LARGE);
+    EXPECT_FALSE(std::filesystem::exists(created));
 }
 
 // Refused before anything is written: the file keeps its size and bytes.

@@ -301,6 +301,8 @@ private:
                     } else if (key_.Matches()) {
                         if (sink != nullptr)
                             sink->Begin();
+                        else if (!bracket_)
+                            state_ = kSkip; // the key matched, and nobody wants its value
                     } else {
                         keyActive_ = false;
                     }

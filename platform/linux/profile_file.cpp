@@ -132,12 +132,13 @@ bool ReadableProfile::Settled() const {
 
 } // namespace profile
 
-bool ProfileFileTooLarge(LPCSTR path) {
+bool ProfileFileTooLarge(LPCSTR path, uint32_t headroom) {
     const DWORD error = GetLastError();
     bool tooLarge;
     {
         const profile::ReadableProfile file(path);
-        tooLarge = !file.Ok() && GetLastError() == ERROR_FILE_TOO_LARGE;
+        tooLarge = file.Ok() ? file.Size() + headroom > ORVANE_DEVICE_FILE_MAX_BYTES
+                             : GetLastError() == ERROR_FILE_TOO_LARGE;
     }
     SetLastError(error);
     return tooLarge;

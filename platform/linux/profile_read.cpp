@@ -366,21 +366,14 @@ private:
     uint32_t digits_ = 0;
 };
 
-// Finds the lines of a message in one pass: where the value of each line's key begins (the first
+// Finds the lines of a message in one pass: where the line of each line's key begins (the first
 // line of its key in the first section of the name decides, as for a read of that key alone).
-// Offsets fit 32 bits, as a file beyond the bound is not read.
-class MessageLines final : public profile::ValueSink {
+// No value is followed on the way. Offsets fit 32 bits, as a file beyond the bound is not read.
+class MessageLines {
 public:
     MessageLines(uint32_t count, bool startsInside) : count_(count), inside_(startsInside) {}
 
     profile::LineScanner<MessageLines, MessageLineKey>* scanner = nullptr;
-
-    void Begin() override { valueStart_ = 0; }
-
-    void Put(unsigned char, uint64_t offset) override {
-        if (valueStart_ == 0)
-            valueStart_ = static_cast<uint32_t>(offset);
-    }
 
     bool OnLine(const profile::Line& line) {
         if (line.header) {
@@ -395,46 +388,88 @@ public:
         if (!inside_ || !line.keyMatch)
             return true;
         const uint32_t i = scanner->Key().Index();
-        if (Seen(i))
+        if (Has(seen_, i))
             return true;
-        seen_[i / 8] = static_cast<unsigned char>(seen_[i / 8] | (1u << (i % 8)));
-        // A key without '=' reads as absent, an empty value as empty: no start either way (a
-        // value never starts at offset 0, which its '=' precedes).
-        start_[i] = line.hasValue ? valueStart_ : 0;
+        Set(seen_, i);
+        // A key without '=' reads as absent: an empty line.
+        if (line.hasValue)
+            Set(hasValue_, i);
+        start_[i] = static_cast<uint32_t>(line.start);
         return ++found_ < count_;
     }
 
-    // Where line i's value begins, or 0 for an empty line.
-    uint32_t Start(uint32_t i) const { return Seen(i) ? start_[i] : 0; }
+    // Whether line i has a value, and where its line begins.
+    bool HasValue(uint32_t i) const { return Has(hasValue_, i); }
+    uint32_t Start(uint32_t i) const { return start_[i]; }
 
 private:
-    bool Seen(uint32_t i) const { return (seen_[i / 8] >> (i % 8) & 1u) != 0; }
+    using Bits = unsigned char[(ORVANE_MESSAGE_MAX_LINES + 7) / 8];
+    static bool Has(const Bits& bits, uint32_t i) { return (bits[i / 8] >> (i % 8) & 1u) != 0; }
+    static void Set(Bits& bits, uint32_t i) {
+        bits[i / 8] = static_cast<unsigned char>(bits[i / 8] | (1u << (i % 8)));
+    }
 
     uint32_t count_;
     bool inside_;
     uint32_t found_ = 0;
-    uint32_t valueStart_ = 0;
-    unsigned char seen_[(ORVANE_MESSAGE_MAX_LINES + 7) / 8] = {};
+    Bits seen_ = {};
+    Bits hasValue_ = {};
     uint32_t start_[ORVANE_MESSAGE_MAX_LINES];
 };
 
-// Builds the value that begins at offset start in out, as the reader does (ResultText, at most
-// 255 characters), reading it up to its line's end; returns its length.
+// Builds the value of the key line that begins at offset start (one whose first '=' comes
+// before any NUL) in out, as the reader does (ResultText: at most 255 characters); returns its
+// length. The value is what follows the first '=' and the blanks after it, up to the line's end.
 __attribute__((noinline)) uint32_t ReadValueAt(profile::PositionedSource& file, uint64_t start,
                                                char* out) {
     ResultText value(file, out, 256);
     value.Begin();
+    enum { kKey, kLead, kValue } part = kKey;
     unsigned char chunk[512];
     for (uint64_t offset = start;;) {
         const size_t got = file.ReadAt(offset, chunk, sizeof chunk);
-        size_t i = 0;
-        for (; i < got && chunk[i] != '\n' && chunk[i] != '\r' && chunk[i] != '\0'; ++i)
-            value.Put(chunk[i], offset + i);
-        if (i < sizeof chunk)
-            break;
+        for (size_t i = 0; i < got; ++i) {
+            const unsigned char c = chunk[i];
+            if (part == kKey) {
+                if (c == '=')
+                    part = kLead;
+                continue;
+            }
+            if (c == '\n' || c == '\r' || c == '\0')
+                return value.Finish();
+            if (part == kLead && IsBlank(c))
+                continue;
+            part = kValue;
+            value.Put(c, offset + i);
+        }
+        if (got < sizeof chunk)
+            return value.Finish();
         offset += got;
     }
-    return value.Finish();
+}
+
+// Joins the lines of the file open as file into text: one pass to find them, then each value
+// from its place. Apart from the opening of the file, whose path buffers never share the stack
+// with the offsets of the lines.
+__attribute__((noinline)) void JoinLines(profile::ReadableProfile& file, profile::Name section,
+                                         profile::Name key, uint32_t lines, char* text) {
+    MessageLines message(lines, section.length == 0);
+    if (file.Ok()) {
+        profile::LineScanner<MessageLines, MessageLineKey> scanner(message, section,
+                                                                   MessageLineKey(key, lines));
+        message.scanner = &scanner;
+        scanner.wantKeys = section.length == 0;
+        profile::ScanProfile(file, scanner);
+    }
+    // The lines in order, each straight into its place: line i starts at most i * 256 bytes in.
+    char* out = text;
+    for (uint32_t i = 0; i < lines; ++i) {
+        if (i > 0)
+            *out++ = '\n';
+        if (message.HasValue(i))
+            out += ReadValueAt(file, message.Start(i), out);
+        *out = '\0';
+    }
 }
 
 } // namespace
@@ -454,27 +489,8 @@ void ReadProfileLines(LPCSTR section, LPCSTR prefix, int32_t count, LPSTR text, 
     const profile::Name wantedSection = profile::Trimmed(section);
     // A read that may have met a rewrite in place is made again (profile_file.h).
     for (int attempt = 1;; ++attempt) {
-        MessageLines message(lines, wantedSection.length == 0);
         profile::ReadableProfile file(path);
-        if (file.Ok()) {
-            profile::LineScanner<MessageLines, MessageLineKey> scanner(message, wantedSection,
-                                                                       MessageLineKey(key, lines));
-            message.scanner = &scanner;
-            scanner.wantKeys = wantedSection.length == 0;
-            scanner.sink = &message;
-            profile::ScanProfile(file, scanner);
-        }
-        // The lines in order, each straight into its place: line i starts at most i * 256 bytes
-        // in.
-        char* out = text;
-        for (uint32_t i = 0; i < lines; ++i) {
-            if (i > 0)
-                *out++ = '\n';
-            const uint32_t start = message.Start(i);
-            if (start != 0)
-                out += ReadValueAt(file, start, out);
-            *out = '\0';
-        }
+        JoinLines(file, wantedSection, key, lines, text);
         if (!file.Ok() || file.Settled() || attempt == profile::kReadAttempts)
             return;
     }

@@ -18,17 +18,18 @@ bool IsBareName(const char* path) {
     return !drive;
 }
 
-bool SizeExceeds(const char* path) {
+bool SizeExceeds(const char* path, uint32_t headroom) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data) ||
         (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return false;
-    return data.nFileSizeHigh != 0 || data.nFileSizeLow > ORVANE_DEVICE_FILE_MAX_BYTES;
+    return data.nFileSizeHigh != 0 ||
+           uint64_t{data.nFileSizeLow} + headroom > ORVANE_DEVICE_FILE_MAX_BYTES;
 }
 
 } // namespace
 
-bool ProfileFileTooLarge(LPCSTR path) {
+bool ProfileFileTooLarge(LPCSTR path, uint32_t headroom) {
     if (path == nullptr || path[0] == '\0')
         return false;
     const DWORD error = GetLastError();
@@ -39,9 +40,9 @@ bool ProfileFileTooLarge(LPCSTR path) {
         const int name = lstrlenA(path);
         tooLarge = folder > 0 && folder < MAX_PATH &&
                    static_cast<size_t>(folder) + 1 + static_cast<size_t>(name) < sizeof full &&
-                   SizeExceeds(lstrcatA(lstrcatA(full, "\\"), path));
+                   SizeExceeds(lstrcatA(lstrcatA(full, "\\"), path), headroom);
     } else {
-        tooLarge = SizeExceeds(path);
+        tooLarge = SizeExceeds(path, headroom);
     }
     SetLastError(error);
     return tooLarge;
