@@ -109,7 +109,7 @@ TEST(DeviceFileBound, AFileOfTheBoundsSizeIsADeviceFile) {
 // the file would then read as missing; one that cannot is stored.
 TEST(DeviceFileBound, AWriteThatCouldPassTheBoundIsRefused) {
     TempDir dir;
-    const std::string path = dir.file("near.ini");
+    const std::string path = dir.File("near.ini");
     // "DeviceInfo", "Type", "5" and 9 bytes: 24 bytes of room are needed.
     WriteGrown(path, ORVANE_DEVICE_FILE_MAX_BYTES - 24);
     EXPECT_EQ(OrvaneSetValue(path.c_str(), "DeviceInfo", "Type", "5"), ORVANE_OK);
@@ -121,7 +121,7 @@ TEST(DeviceFileBound, AWriteThatCouldPassTheBoundIsRefused) {
     EXPECT_EQ(std::filesystem::file_size(path), size);
     // Texts that alone exceed the bound create no file either.
     const std::string huge(ORVANE_DEVICE_FILE_MAX_BYTES, 'v');
-    const std::string created = dir.file("new.ini");
+    const std::string created = dir.File("new.ini");
     EXPECT_EQ(OrvaneSetValue(created.c_str(), "S", "K", huge.c_str()), ORVANE_FILE_TOO_LARGE);
     EXPECT_FALSE(std::filesystem::exists(created));
 }
