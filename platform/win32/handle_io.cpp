@@ -79,13 +79,10 @@ bool HandleFile::Flush() {
     return FlushFileBuffers(file_) != FALSE;
 }
 
-bool IdentityOf(HANDLE file, profile::FileIdentity* identity) {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(file, &info))
-        return false;
-    identity->volume = info.dwVolumeSerialNumber;
-    identity->index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    return true;
+profile::FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+    return profile::FileIdentity{info.dwVolumeSerialNumber,
+                                 (static_cast<uint64_t>(info.nFileIndexHigh) << 32) |
+                                     info.nFileIndexLow};
 }
 
 } // namespace win32

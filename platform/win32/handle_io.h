@@ -46,8 +46,8 @@ private:
     DWORD error_ = ERROR_SUCCESS;
 };
 
-// The file's identity: its volume serial number and file index.
-bool IdentityOf(HANDLE file, profile::FileIdentity* identity);
+// A file's identity: its volume serial number and file index.
+profile::FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info);
 
 } // namespace win32
 

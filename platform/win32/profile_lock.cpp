@@ -33,17 +33,17 @@ void CanonicalPath(HANDLE file, const char* fallback, char* out) {
     out[size] = '\0';
 }
 
-// Whether the path still names the open file (volume serial number and file index): it can
-// have been renamed away, or replaced on a system that renames over open files.
-bool NamesFile(const char* path, HANDLE file) {
+// Whether the path still names the open file of the given information (volume serial number
+// and file index): it can have been renamed away, or replaced on a system that renames over
+// open files.
+bool NamesFile(const char* path, const BY_HANDLE_FILE_INFORMATION& b) {
     const HANDLE now = CreateFileA(path, FILE_READ_ATTRIBUTES,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (now == INVALID_HANDLE_VALUE)
         return false;
     BY_HANDLE_FILE_INFORMATION a;
-    BY_HANDLE_FILE_INFORMATION b;
-    const bool same = GetFileInformationByHandle(now, &a) && GetFileInformationByHandle(file, &b) &&
+    const bool same = GetFileInformationByHandle(now, &a) &&
                       a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
                       a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
     CloseHandle(now);
@@ -92,9 +92,11 @@ int ProfileLock::TryOnce(const char* fullPath, uint64_t ignored, uint64_t* pendi
         return error == ERROR_FILE_NOT_FOUND ? kMissing : kFailed;
     }
     // A device (NUL, a pipe, a console) is no profile file.
-    if (GetFileType(file) != FILE_TYPE_DISK) {
+    const bool disk = GetFileType(file) == FILE_TYPE_DISK;
+    if (!disk || !GetFileInformationByHandle(file, &info_)) {
+        const DWORD error = disk ? GetLastError() : ERROR_ACCESS_DENIED;
         CloseHandle(file);
-        SetLastError(ERROR_ACCESS_DENIED);
+        SetLastError(error);
         return kFailed;
     }
     CanonicalPath(file, fullPath, path_);
@@ -102,7 +104,7 @@ int ProfileLock::TryOnce(const char* fullPath, uint64_t ignored, uint64_t* pendi
     char temp[MAX_PATH];
     const bool renaming = SidePath(path_, kTemporarySuffix, 0, temp) &&
                           TemporaryInUse(temp, pending) && *pending != ignored;
-    if (renaming || !NamesFile(path_, file)) {
+    if (renaming || !NamesFile(path_, info_)) {
         CloseHandle(file);
         return renaming ? kRenamePending : kBusy;
     }

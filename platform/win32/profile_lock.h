@@ -56,8 +56,12 @@ public:
     // gives; 5 for a read-only file, a folder or a device).
     Result Acquire(const char* fullPath, DWORD waitMs);
 
-    // The locked file's handle, positioned at its start.
+    // The locked file's handle.
     HANDLE File() const { return file_; }
+
+    // What the system said of the locked file when it was locked (its size, attributes, links
+    // and identity): asked once, as the question is slow on some systems.
+    const BY_HANDLE_FILE_INFORMATION& Info() const { return info_; }
 
     // The locked file's path as the system names it (long names, no link on the way), the
     // same for every spelling; the temporary file goes beside it and the rename goes to it.
@@ -73,6 +77,7 @@ private:
     int TryOnce(const char* fullPath, uint64_t ignored, uint64_t* pending);
 
     HANDLE file_ = INVALID_HANDLE_VALUE;
+    BY_HANDLE_FILE_INFORMATION info_ = {};
     char path_[MAX_PATH] = {};
 };
 

@@ -35,9 +35,9 @@ BOOL WriteNew(const char* fullPath, LPCSTR section, LPCSTR key, LPCSTR value) {
 
 // Writes the locked file.
 BOOL WriteLocked(win32::ProfileLock& lock, LPCSTR section, LPCSTR key, LPCSTR value) {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!win32::RecoverJournal(lock) || !GetFileInformationByHandle(lock.File(), &info))
+    if (!win32::RecoverJournal(lock))
         return FALSE;
+    const BY_HANDLE_FILE_INFORMATION& info = lock.Info();
     const bool linked = info.nNumberOfLinks > 1;
     // The platform cannot write a read-only file (where the system lets its handle write
     // anyway, as for an administrator under some systems); a replacement could.

@@ -82,9 +82,7 @@ HANDLE CreateJournal(ProfileLock& lock, const FileIdentity& identity) {
 // Writes the new file, which is old (the locked file itself, or a copy) with the splices
 // applied, over the locked file through a journal.
 bool Rewrite(ProfileLock& lock, HandleFile& old, const Splice* splices, int count) {
-    FileIdentity identity;
-    if (!IdentityOf(lock.File(), &identity))
-        return false;
+    const FileIdentity identity = IdentityOf(lock.Info());
     const HANDLE handle = CreateJournal(lock, identity);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
@@ -106,10 +104,9 @@ bool Rewrite(ProfileLock& lock, HandleFile& old, const Splice* splices, int coun
 } // namespace
 
 bool RecoverJournal(ProfileLock& lock) {
-    FileIdentity identity;
+    const FileIdentity identity = IdentityOf(lock.Info());
     char path[MAX_PATH];
-    if (!IdentityOf(lock.File(), &identity) ||
-        !JournalPath(lock.Path(), identity.volume, identity.index, path))
+    if (!JournalPath(lock.Path(), identity.volume, identity.index, path))
         return true;
     const HANDLE handle = CreateFileA(path, GENERIC_READ | DELETE, FILE_SHARE_READ, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
