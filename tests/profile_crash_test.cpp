@@ -318,6 +318,57 @@ TEST_P(WindowsCrashSafetyByMode, KilledWriterLeavesTheOldOrTheNewFile) {
     }
 }
 
+// Readers beside a writer in each mode: where the file is replaced they never miss a key that
+// every version holds; where it is written in place, the platform's reader reads the file as it
+// is rewritten and can (counted, not judged).
+TEST_P(WindowsCrashSafetyByMode, ReadersBesideAWriter) {
+    const WindowsModeCase& mode = GetParam();
+    constexpr size_t kTail = 64000;
+    TempDir dir;
+    const std::string path = dir.write(
+        "NRX7070 QX1.ini", mode.utf16 ? Utf16(WideContentOf(0, kTail)) : ContentOf(0, kTail));
+    const bool linked =
+        mode.mode == WindowsMode::kTwoLinks || mode.mode == WindowsMode::kUtf16TwoLinks;
+    if (linked) {
+        ASSERT_TRUE(
+            CreateHardLinkA(dir.file("NRX7070 QX1 copy.ini").c_str(), path.c_str(), nullptr));
+    }
+    std::unique_ptr<ClosedFolder> closed;
+    if (mode.mode == WindowsMode::kClosedFolder) {
+        closed = std::make_unique<ClosedFolder>(dir.path());
+        if (!closed->Closed())
+            GTEST_SKIP() << "the folder cannot be closed here (chattr as the superuser under Wine)";
+    }
+    ChildProcess writer("CrashTestWriter", path);
+    ASSERT_TRUE(writer.Started());
+    // Reads until the writer has made 30 writes (or 30 seconds passed), pausing between reads
+    // as hosts do, since a reader that holds the file open holds off a rename.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    long last = 0;
+    int writes = 0;
+    int reads = 0;
+    int missed = 0;
+    while (writes < 30 && std::chrono::steady_clock::now() < deadline) {
+        char value[8];
+        GetPrivateProfileStringA("S", "C", "<absent>", value, sizeof value, path.c_str());
+        missed += std::string(value) == "3" ? 0 : 1;
+        ++reads;
+        const long now = FileStep(mode, path, kTail);
+        if (now > last) {
+            ++writes;
+            last = now;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    writer.Kill();
+    writer.Wait();
+    EXPECT_GE(writes, 30) << "the writer did not get going";
+    if (mode.utf16 && !linked)
+        EXPECT_EQ(missed, 0) << "of " << reads << " reads";
+    else
+        std::cout << "[ note ] " << missed << " of " << reads << " reads missed the key\n";
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, WindowsCrashSafetyByMode, testing::ValuesIn(kWindowsModes),
                          [](const testing::TestParamInfo<WindowsModeCase>& mode) {
                              return std::string(mode.param.name);
