@@ -156,7 +156,10 @@ ORVANE_API OrvaneStatus OrvaneNumericValue(const char* path, const char* section
  * One exception: where the Linux build rewrites a file in place (its folder is not writable,
  * or a replacing file could not keep its owner, access list or links), a disk error in the
  * middle of the rewrite can leave the file cut after the first changed line; the space is
- * reserved first, so a full disk does not. */
+ * reserved first, so a full disk does not. The DLL rewrites a file in place where it has a
+ * second link, through a journal: a failure in the middle leaves the journal, and the next
+ * write completes the rewrite; and where its folder takes no new file, without one: a failure
+ * or a crash in the middle can leave the file cut or mixed after the first changed line. */
 ORVANE_API OrvaneStatus OrvaneSetValue(const char* path, const char* section, const char* key,
                                        const char* value);
 
