@@ -325,17 +325,17 @@ TEST_P(WindowsCrashSafetyByMode, ReadersBesideAWriter) {
     const WindowsModeCase& mode = GetParam();
     constexpr size_t kTail = 64000;
     TempDir dir;
-    const std::string path = dir.write(
+    const std::string path = dir.Write(
         "NRX7070 QX1.ini", mode.utf16 ? Utf16(WideContentOf(0, kTail)) : ContentOf(0, kTail));
     const bool linked =
         mode.mode == WindowsMode::kTwoLinks || mode.mode == WindowsMode::kUtf16TwoLinks;
     if (linked) {
         ASSERT_TRUE(
-            CreateHardLinkA(dir.file("NRX7070 QX1 copy.ini").c_str(), path.c_str(), nullptr));
+            CreateHardLinkA(dir.File("NRX7070 QX1 copy.ini").c_str(), path.c_str(), nullptr));
     }
     std::unique_ptr<ClosedFolder> closed;
     if (mode.mode == WindowsMode::kClosedFolder) {
-        closed = std::make_unique<ClosedFolder>(dir.path());
+        closed = std::make_unique<ClosedFolder>(dir.Path());
         if (!closed->Closed())
             GTEST_SKIP() << "the folder cannot be closed here (chattr as the superuser under Wine)";
     }
