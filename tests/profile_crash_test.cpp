@@ -120,14 +120,17 @@ TEST(ProfileCrashSafety, KilledWriterLeavesTheOldOrTheNewFile) {
                                  << ": cut, mixed or older content";
             step = now;
         }
-        // A killed writer may leave its temporary file, but only one, hidden from every
-        // listing of device files, and the next write clears it.
+        // A killed writer may leave its temporary file and (on Linux) its lock file, but one of
+        // each, hidden from every listing of device files, and the next write clears them.
         const std::vector<std::string> left = dir.Names();
-        ASSERT_LE(left.size(), 2u);
-        if (left.size() == 2) {
-            EXPECT_EQ(left[0].rfind(".NRX7070 QX1.ini.", 0), 0u) << left[0];
-            EXPECT_EQ(left[0].substr(left[0].size() - 5), ".~tmp") << left[0];
-        }
+        ASSERT_LE(left.size(), 3u);
+        for (const std::string& name : left)
+            if (name != "NRX7070 QX1.ini") {
+                EXPECT_EQ(name.rfind(".NRX7070 QX1.ini.", 0), 0u) << name;
+                EXPECT_TRUE(name.substr(name.size() - 5) == ".~tmp" ||
+                            name == ".NRX7070 QX1.ini.~lock")
+                    << name;
+            }
         EXPECT_TRUE(WriteProfileValue("S", "Counter", "done", path.c_str()));
         EXPECT_EQ(dir.Names(), std::vector<std::string>{"NRX7070 QX1.ini"});
     }
@@ -602,7 +605,8 @@ TEST(ProfileCrashSafety, TemporariesOfALongNameGoWithTheNextWrite) {
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 5000));
         child.Kill();
         ASSERT_EQ(child.Wait(), ChildProcess::kKilled);
-        ASSERT_LE(dir.Names().size(), 2u) << "more than one temporary file after kill " << kill;
+        // The file, and at most a temporary file and the lock file of the killed writer.
+        ASSERT_LE(dir.Names().size(), 3u) << "more than one temporary file after kill " << kill;
     }
     EXPECT_TRUE(WriteProfileValue("S", "Counter", "done", path.c_str()));
     EXPECT_EQ(dir.Names(), std::vector<std::string>{std::string(250, 'n') + ".ini"});

@@ -24,6 +24,7 @@
 
 #include "platform/platform.h"
 #include "platform/linux/file_lock.h"
+#include "platform/linux/writer_lock.h"
 #include "tests/other_user.h"
 #include "tests/temp_dir.h"
 
@@ -408,33 +409,94 @@ TEST(ProfileWriteAccess, SwappingALinkInDoesNotSteerTheWrite) {
     EXPECT_GT(written, 0);
 }
 
-// A reader's lock of any kind never holds a writer for long: flock (which anyone who can open
-// the file or folder can take) does not touch the writer's lock; a read lock on the file
-// conflicts, and the write fails after a bounded wait with a sharing violation.
-TEST(ProfileWriteAccess, ReadersCannotStallWriters) {
-    TempDir dir;
-    const std::string path = dir.Write("locked.ini", "[S]\nA=0\n");
-    const int folder = open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
-    const int reader = open(path.c_str(), O_RDONLY);
-    ASSERT_GE(folder, 0);
-    ASSERT_GE(reader, 0);
-    ASSERT_EQ(flock(folder, LOCK_EX), 0);
-    ASSERT_EQ(flock(reader, LOCK_EX), 0);
-    EXPECT_TRUE(Write(path, "S", "A", "1"));
+void CloseAll(const std::vector<int>& fds) {
+    for (int fd : fds)
+        if (fd >= 0)
+            close(fd);
+}
 
-    const int held = open(path.c_str(), O_RDONLY);
+// Takes every lock that a descriptor open for reading allows on the file and its folder: flock,
+// a POSIX record read lock and an open file's read lock, all of the file. The descriptors hold
+// them until closed (CloseAll).
+std::vector<int> TakeReadersLocks(const std::string& folderPath, const std::string& path) {
+    const int folder = open(folderPath.c_str(), O_RDONLY | O_DIRECTORY);
+    const int flocked = open(path.c_str(), O_RDONLY);
+    const int posix = open(path.c_str(), O_RDONLY);
+    const int ofd = open(path.c_str(), O_RDONLY);
     struct flock range {};
     range.l_type = F_RDLCK;
     range.l_whence = SEEK_SET;
-    ASSERT_EQ(fcntl(held, F_OFD_SETLK, &range), 0);
-    SetLastError(0);
-    EXPECT_FALSE(Write(path, "S", "A", "2"));
-    EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
-    close(held);
-    EXPECT_TRUE(Write(path, "S", "A", "3"));
-    EXPECT_EQ(Read(path, "S", "A"), "3");
-    close(reader);
-    close(folder);
+    const bool locked = folder >= 0 && flocked >= 0 && posix >= 0 && ofd >= 0 &&
+                        flock(folder, LOCK_EX | LOCK_NB) == 0 &&
+                        flock(flocked, LOCK_EX | LOCK_NB) == 0 &&
+                        fcntl(posix, F_SETLK, &range) == 0 && fcntl(ofd, F_OFD_SETLK, &range) == 0;
+    std::vector<int> fds = {folder, flocked, posix, ofd};
+    if (!locked) {
+        CloseAll(fds);
+        fds.clear();
+    }
+    return fds;
+}
+
+// A reader's locks of every kind, held for as long as it likes, hold no writer back: the
+// writers' lock is one that only those who may write the file can open. Taken by the writer's
+// own process and by a user who may only read the file.
+TEST(ProfileWriteAccess, ReadersCannotStallWriters) {
+    TempDir dir;
+    const std::string path = dir.Write("locked.ini", "[S]\nA=0\n");
+    const std::vector<int> held = TakeReadersLocks(dir.Path(), path);
+    ASSERT_FALSE(held.empty());
+    EXPECT_TRUE(Write(path, "S", "A", "1"));
+    EXPECT_EQ(Read(path, "S", "A"), "1");
+    CloseAll(held);
+    if (geteuid() != 0)
+        return;
+    // Alice may only read the file; her locks live in a process of hers until it is killed.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t reader = fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        char ok = setresgid(kAlice, kAlice, kAlice) == 0 &&
+                          setresuid(kAlice, kAlice, kAlice) == 0 &&
+                          !TakeReadersLocks(dir.Path(), path).empty()
+                      ? 'y'
+                      : 'n';
+        if (write(ready[1], &ok, 1) != 1)
+            _exit(1);
+        pause();
+        _exit(0);
+    }
+    char ok = 'n';
+    EXPECT_EQ(read(ready[0], &ok, 1), 1);
+    EXPECT_EQ(ok, 'y') << "the reader could not take its locks";
+    for (int i = 2; i < 5; ++i)
+        EXPECT_TRUE(Write(path, "S", "A", std::to_string(i).c_str()));
+    kill(reader, SIGKILL);
+    waitpid(reader, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(Read(path, "S", "A"), "4");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"locked.ini"});
+}
+
+// A lock file that someone who may not write the file put in its place, in a sticky folder
+// where the writer cannot remove it, is not used: the writer locks the file itself and writes.
+TEST(ProfileWriteAccess, ALockFileOfAnotherUserIsNotUsed) {
+    NEEDS_SUPERUSER();
+    TempDir dir;
+    ASSERT_EQ(chmod(dir.Path().c_str(), 01777), 0);
+    const std::string path = dir.Write("x.ini", "[S]\nA=0\n");
+    ASSERT_EQ(chown(path.c_str(), kAlice, kAlice), 0);
+    const std::string squat = dir.Write(".x.ini.~lock", "");
+    ASSERT_EQ(chown(squat.c_str(), kBob, kBob), 0);
+    ASSERT_EQ(chmod(squat.c_str(), 0666), 0);
+    EXPECT_TRUE(AsUser(kAlice, kAlice, {}, [&]() -> const char* {
+        return Write(path, "S", "A", "1") && Write(path, "S", "B", "2") ? nullptr
+                                                                        : "the write failed";
+    }));
+    EXPECT_EQ(TempDir::Read(path), "[S]\nA=1\nB=2\n");
+    chmod(dir.Path().c_str(), 0755);
 }
 
 // A host that forks without exec while a write holds the lock: the child inherits the
@@ -444,7 +506,12 @@ TEST(ProfileWriteAccess, AForkedChildKeepsNoLock) {
     const std::string path = dir.Write("fork.ini", "[S]\nA=0\n");
     const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(fd, 0);
-    ASSERT_TRUE(profile::LockForWriting(fd, profile::NowMilliseconds() + 1000));
+    struct stat info;
+    ASSERT_EQ(fstat(fd, &info), 0);
+    const int folder = open(dir.Path().c_str(), O_PATH | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    profile::WriterLock lock;
+    ASSERT_TRUE(lock.Take(folder, "fork.ini", fd, info, profile::NowMilliseconds() + 1000));
     std::vector<pid_t> children;
     children.push_back(fork());
     ASSERT_GE(children.back(), 0);
@@ -452,7 +519,8 @@ TEST(ProfileWriteAccess, AForkedChildKeepsNoLock) {
         pause(); // holds its copy of fd until killed
         _exit(0);
     }
-    profile::Unlock(fd);
+    lock.Release();
+    close(folder);
     close(fd);
     EXPECT_TRUE(Write(path, "S", "A", "1"));
 

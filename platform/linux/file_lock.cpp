@@ -51,6 +51,11 @@ bool LockForWriting(int fd, long long deadline) {
     }
 }
 
+bool HeldForWriting(int fd) {
+    struct flock range = WholeFile(F_WRLCK);
+    return fcntl(fd, F_OFD_GETLK, &range) == 0 && range.l_type == F_WRLCK;
+}
+
 void Unlock(int fd) {
     struct flock range = WholeFile(F_UNLCK);
     fcntl(fd, F_OFD_SETLK, &range);

@@ -1,5 +1,6 @@
-// The lock that serialises writers of one profile file: a write lock on the file itself, which
-// only a caller who may write the file can take.
+// Write locks on a whole file that belong to the open file, waited for within a deadline: the
+// writers' lock (writer_lock.h) is one on a lock file, or on the profile file itself where no
+// lock file can be had.
 #ifndef ORVANE_FILE_LOCK_H
 #define ORVANE_FILE_LOCK_H
 
@@ -22,6 +23,10 @@ bool LockForWriting(int fd, long long deadline);
 
 // Releases the lock at once, also when a forked child still holds a copy of fd.
 void Unlock(int fd);
+
+// Whether some open file holds a write lock on any part of the file open as fd (a read lock
+// does not count).
+bool HeldForWriting(int fd);
 
 } // namespace profile
 

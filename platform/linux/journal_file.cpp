@@ -42,15 +42,18 @@ void Dispose(int folder, const char* name) {
 
 } // namespace
 
-void JournalName(uint64_t ino, char* name) {
+void CompanionName(const char* prefix, uint64_t ino, char* name) {
     static const char kHex[] = "0123456789abcdef";
-    static const char kPrefix[] = ".~journal.";
     size_t at = 0;
-    for (; kPrefix[at] != '\0'; ++at)
-        name[at] = kPrefix[at];
+    for (; prefix[at] != '\0'; ++at)
+        name[at] = prefix[at];
     for (int shift = 60; shift >= 0; shift -= 4)
         name[at++] = kHex[(ino >> shift) & 15];
     name[at] = '\0';
+}
+
+void JournalName(uint64_t ino, char* name) {
+    CompanionName(".~journal.", ino, name);
 }
 
 FileIdentity IdentityOf(const struct stat& file) {

@@ -17,7 +17,11 @@ namespace profile {
 // How long a whole journal stays beside the file before the file is written over.
 constexpr int kJournalGraceMilliseconds = 25;
 
-// Writes the name of the journal of the file with inode number ino into name (room for 32).
+// Writes the name of a file beside the file with inode number ino into name (room for 32):
+// prefix (at most 15 bytes) and the number in hex.
+void CompanionName(const char* prefix, uint64_t ino, char* name);
+
+// The journal's name.
 void JournalName(uint64_t ino, char* name);
 
 // The identity a journal records for a file.
@@ -26,6 +30,7 @@ FileIdentity IdentityOf(const struct stat& file);
 // Whether a journal (its status) in a folder (its status) can only have been written by a user
 // who may write the file, or replace it, and can be changed by no one else: only then may its
 // bytes stand for the file's. A forged journal would otherwise let a reader write the file.
+// The writers' lock file (writer_lock.h) is judged so too.
 bool JournalTrusted(const struct stat& journal, const struct stat& file, const struct stat& folder);
 
 // Checks the journal open as journalFd (in the folder of status folder) for the file of status

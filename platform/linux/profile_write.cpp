@@ -1,12 +1,13 @@
 // WritePrivateProfileStringA on Linux: the write rule (checked_write.cpp), then the library's
-// writer, WriteKeptProfileValue: a lossless edit of the file (profile_edit.h) under the file's
-// own write lock, put in place without changing who may read or write the file
+// writer, WriteKeptProfileValue: a lossless edit of the file (profile_edit.h) under the writers'
+// lock, put in place without changing who may read or write the file
 // (rewrite_file.h).
 //
 // The file is reached through its folder's descriptor (folder_walk.h) and opened without
-// following a link, so that a link swapped in between cannot steer the write. Writers lock the
-// file they opened, for a bounded time, and then check that its name still names it: a writer
-// that waited while another replaced the file starts again on the new one.
+// following a link, so that a link swapped in between cannot steer the write. Writers take the
+// lock of the file they opened (writer_lock.h), for a bounded time, and then check that its
+// name still names it: a writer that waited while another replaced the file starts again on
+// the new one.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "platform/platform.h"
 #include "platform/linux/system_call.h"
 #include "platform/linux/file_lock.h"
+#include "platform/linux/writer_lock.h"
 #include "platform/linux/journal_file.h"
 #include "platform/ini/profile_edit.h"
 #include "platform/linux/rewrite_file.h"
@@ -68,9 +70,14 @@ enum class Step { kDone, kFailed, kAgain };
 // The edit of the file open as fd, under its lock.
 Step EditLocked(const FileInFolder& file, int fd, long long deadline, LPCSTR section, LPCSTR key,
                 LPCSTR value) {
-    if (!LockForWriting(fd, deadline))
-        return Step::kFailed;
     struct stat info;
+    if (fstat(fd, &info) != 0) {
+        platform::FailWithErrno();
+        return Step::kFailed;
+    }
+    WriterLock lock;
+    if (!lock.Take(file.folder, file.name, fd, info, deadline))
+        return Step::kFailed;
     struct stat named;
     Step step = Step::kFailed;
     if (fstat(fd, &info) != 0)
@@ -95,7 +102,7 @@ Step EditLocked(const FileInFolder& file, int fd, long long deadline, LPCSTR sec
         else if (PutEdited(file.folder, file.name, fd, info, splices, count))
             step = Step::kDone;
     }
-    Unlock(fd);
+    lock.Release();
     return step;
 }
 

@@ -59,9 +59,9 @@ void RandomPart(char* out) {
         out[i] = kRandomAlphabet[bytes[i] % (sizeof kRandomAlphabet - 1)];
 }
 
-// Writes ".STEM." for name into temp: the whole name, or where it is too long its first bytes
-// and a hash of all of it. Returns the length written.
-size_t TemporaryStem(const char* name, char* temp) {
+} // namespace
+
+size_t CompanionStem(const char* name, char* temp) {
     size_t length = strlen(name);
     temp[0] = '.';
     if (length <= kWholeNameLimit) {
@@ -79,6 +79,8 @@ size_t TemporaryStem(const char* name, char* temp) {
     return length + 2;
 }
 
+namespace {
+
 int CreateExclusively(int folder, const char* temp, mode_t mode) {
     return RetryInterrupted([&] {
         return openat(folder, temp, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
@@ -88,7 +90,7 @@ int CreateExclusively(int folder, const char* temp, mode_t mode) {
 // Creates a temporary file for name in folder, exclusively under a new random name kept in
 // temp (kNameCapacity bytes), with mode (umask applied); -1 with errno set on failure.
 int CreateRandomTemporary(int folder, const char* name, char* temp, mode_t mode) {
-    const size_t stem = TemporaryStem(name, temp);
+    const size_t stem = CompanionStem(name, temp);
     memcpy(temp + stem + kRandomLength, kSuffix, kSuffixLength + 1);
     for (int attempt = 0; attempt < 16; ++attempt) {
         RandomPart(temp + stem);
@@ -102,7 +104,7 @@ int CreateRandomTemporary(int folder, const char* name, char* temp, mode_t mode)
 // Whether entry is a random temporary name of name.
 bool IsTemporaryOf(const char* entry, const char* name) {
     char stem[platform::kNameCapacity];
-    const size_t length = TemporaryStem(name, stem);
+    const size_t length = CompanionStem(name, stem);
     if (strlen(entry) != length + kRandomLength + kSuffixLength || memcmp(entry, stem, length) != 0)
         return false;
     for (size_t i = 0; i < kRandomLength; ++i)
@@ -173,7 +175,7 @@ __attribute__((noinline)) void RemoveStaleTemporaries(int folder, const char* na
 // reading the folder. Where that name is someone else's (or not a file), a random name, and the
 // folder is searched for the random ones of killed writers.
 int CreateOwnTemporary(int folder, const char* name, char* temp) {
-    const size_t stem = TemporaryStem(name, temp);
+    const size_t stem = CompanionStem(name, temp);
     snprintf(temp + stem, platform::kNameCapacity - stem, "u%u%s", static_cast<unsigned>(geteuid()),
              kSuffix);
     for (int attempt = 0; attempt < 2; ++attempt) {

@@ -9,6 +9,12 @@
 
 namespace profile {
 
+// Writes ".STEM." for the file name into out (platform::kNameCapacity bytes), the start of the
+// names of the files beside it (temporary files, the writers' lock file): the whole name, or
+// where it is too long for those names its first bytes and a hash of all of it. Returns the
+// length written; at least 16 bytes of room are left.
+size_t CompanionStem(const char* name, char* out);
+
 // Writes the old file (open for reading and writing as oldFd, locked, with the status old)
 // with the splices applied. Where it can, it writes a temporary file in the folder (the
 // writer's own name for it, so that one a killed writer left is replaced, not searched for), gives
