@@ -3,7 +3,15 @@
 # Windows build in build-win32/ under Wine (ORVANE_SKIP_WINDOWS=1 skips the latter).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+# ORVANE_JOBS sets the number of build and test jobs (default: one per processor), here and in
+# the scripts this one runs.
+jobs=${ORVANE_JOBS:-$(nproc)}
+case $jobs in '' | *[!0-9]* | 0*)
+    echo "check.sh: ORVANE_JOBS must be a positive number of jobs, not '$jobs'" >&2
+    exit 2
+    ;;
+esac
+export ORVANE_JOBS=$jobs
 # The benchmarks of both targets are built and run once briefly so that they do not rot; speed
 # is not judged.
 # The suite includes the convention checks (tools/conventions.sh: formatting, source lists,

@@ -7,7 +7,7 @@
 #   conventions.sh [BUILD_DIR...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+jobs=${ORVANE_JOBS:-$(nproc)}
 status=0
 
 # The tree's files of the given patterns: git's list, or (outside a checkout) every such file

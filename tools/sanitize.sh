@@ -7,7 +7,7 @@
 # A fuzz target that fails leaves its log and the input that broke it in build-fuzz/work/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+jobs=${ORVANE_JOBS:-$(nproc)}
 passed=0
 
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1

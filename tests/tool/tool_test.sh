@@ -229,6 +229,14 @@ printf '[DeviceInfo]\nDeviceName=\x1b[31mred\x07\n[DeviceStrings]\nXStringCount=
 expect "show escapes control bytes" 0 '\x1b[31mred\x07' get "$work/control.ini" DeviceInfo DeviceName
 [ "$("${tool[@]}" show "$work/control.ini" --message X 2>/dev/null | sed -n '2p;$p')" = 'Name:         \x1b[31mred\x07
   a\x1b]0;t' ] || fail "show escapes control bytes in the name and the message"
+# Tables show a file's texts as the JSON does: UTF-8 stays, other bytes read as Windows-1252;
+# control characters, C1 ones too (0x81 undefined there, U+009B in UTF-8), as \xHH.
+printf '[DeviceInfo]\r\nDeviceName=Caf\xe9 Caf\xc3\xa9 \x9b \x80\r\nNote=\x81|\xc2\x9b|\x7f\r\n' >"$work/latin.ini"
+expect "get converts as JSON does" 0 "Café Café › €" get "$work/latin.ini" DeviceInfo DeviceName
+expect "get escapes C1 controls" 0 '\x81|\xc2\x9b|\x7f' get "$work/latin.ini" DeviceInfo Note
+[ "$("${tool[@]}" show "$work/latin.ini" 2>/dev/null | sed -n 's/^Name: *//p')" = "$("${tool[@]}" show --json "$work/latin.ini" 2>/dev/null | sed -n 's/^  "name": "\(.*\)",$/\1/p')" ] ||
+    fail "show: the table and JSON give one text of the name"
+expect "scan shows texts as JSON does" 0 $'result: 1\n1 %s: "Café"' scan 'Caf\xe9' '%s'
 # A file may claim more ranges than are worth reading; the rest is counted, not dropped silently.
 printf '[DeviceInfo]\r\nNumIRanges=1003\r\n[IRange1002]\r\nRangeMaxFreq=5\r\n' >"$work/many.ini"
 [ "$("${tool[@]}" show "$work/many.ini" | tail -1)" = "(3 more ranges not shown)" ] &&
@@ -643,6 +651,21 @@ for command in $commands; do
         fail "the completion lacks $command"
 done
 
+"${tool[@]}" --help | grep -qx 'Usage: orvane \[--data-root DIR\] COMMAND \[ARGS\.\.\.\]' ||
+    fail "the overview's usage line shows the command as required"
+grep -q '^\.SH SEE ALSO' "$source_root/tools/orvane/orvane.1" || fail "the man page lacks SEE ALSO"
+# Every field that --json gives is named in the man page.
+cp "$dir/NRX7070 QX12.ini" "$work/c12.ini"
+for call in "list --json" "find 20 --json" "show 20 --json --message Warning" \
+    "get $work/long.ini S Long --json" "sections $work/c12.ini --json" "keys $work/c12.ini IRange0 --json" \
+    "scan 5 %d --json"; do
+    read -r -a words <<<"$call"
+    for field in $("${tool[@]}" "${words[@]}" 2>/dev/null | sed -n 's/^ *"\([A-Za-z]*\)": .*/\1/p' | sort -u); do
+        grep -q "^\.B[IR]* $field\b" "$source_root/tools/orvane/orvane.1" ||
+            fail "the man page lacks the JSON field $field of $call"
+    done
+done
+
 # The completion offers commands, then the options of the command at hand, then paths.
 complete_line() {
     PATH=$work/bin:$PATH bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
@@ -652,7 +675,6 @@ complete_line() {
 mkdir -p "$work/bin"
 printf '#!/bin/sh\nexec %s "$@"\n' "$(printf '%q ' "${tool[@]}")" >"$work/bin/orvane"
 chmod +x "$work/bin/orvane"
-cp "$dir/NRX7070 QX12.ini" "$work/c12.ini"
 for row in "orvane s|show sections set scan" "orvane --|--data-root --version --help" \
     "orvane --data-root /tmp get --|--json --number --default --help" \
     "orvane --data-root = /tmp get --|--json --number --default --help" \

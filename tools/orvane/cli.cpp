@@ -1,5 +1,7 @@
 #include "tools/orvane/cli.h"
 
+#include "tools/orvane/json_text.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -88,37 +90,30 @@ void RequireFile(const std::string& path) {
 }
 
 std::string Quoted(const std::string& text) {
-    static const char kHex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (const char byte : text) {
-        const unsigned char c = static_cast<unsigned char>(byte);
+    std::string escaped;
+    for (const char c : text) {
         switch (c) {
         case '"':
-            out += "\\\"";
+            escaped += "\\\"";
             break;
         case '\\':
-            out += "\\\\";
+            escaped += "\\\\";
             break;
         case '\n':
-            out += "\\n";
+            escaped += "\\n";
             break;
         case '\r':
-            out += "\\r";
+            escaped += "\\r";
             break;
         case '\t':
-            out += "\\t";
+            escaped += "\\t";
             break;
         default:
-            if (c < 0x20 || c == 0x7F || c >= 0x80) {
-                out += "\\x";
-                out += kHex[c >> 4];
-                out += kHex[c & 15];
-            } else {
-                out += static_cast<char>(c);
-            }
+            escaped += c;
         }
     }
-    return out + "\"";
+    // The other control characters as \xHH; other bytes read as the JSON reads them.
+    return "\"" + ShownText(escaped) + "\"";
 }
 
 std::string Printable(const std::string& text) {

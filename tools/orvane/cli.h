@@ -51,11 +51,13 @@ void RequireFile(const std::string& path);
 // The path as the file system sees it: on Linux the library's '\' separators become '/'.
 std::string NativePath(const std::string& path);
 
-// A C-style quoted literal, for showing texts with blanks or control characters exactly.
+// A C-style quoted literal, for showing texts with blanks or control characters: \" \\ \n \r
+// \t, \xHH for the other control characters, and every other byte as ShownText gives it.
 std::string Quoted(const std::string& text);
 
-// The text with every control byte (0x00-0x1F, 0x7F) written as \xHH, so that a file's bytes
-// cannot drive the terminal; everything else stays as it is.
+// A path or an argument with every control byte (0x00-0x1F, 0x7F) written as \xHH, so that it
+// cannot drive the terminal; every other byte stays as it is, so that a printed path names
+// the file. The texts of files go through ShownText instead.
 std::string Printable(const std::string& text);
 
 // The status as the platform writes it: 0x8007000E.

@@ -80,7 +80,7 @@ int Run(const Options& o) {
                  " characters the library reads: the file's value may go on and is cut there");
         out["value"] = JsonText(text);
         if (!o.json)
-            std::printf("%s\n", Printable(text).c_str());
+            std::printf("%s\n", ShownText(text).c_str());
     }
     out["cut"] = cut;
     if (o.json)

@@ -64,25 +64,59 @@ void AppendUtf8(std::string& out, uint32_t codePoint) {
     }
 }
 
-} // namespace
+// \xHH for each of count bytes from bytes[i].
+void AppendEscapes(std::string& out, const std::string& bytes, size_t i, size_t count) {
+    static const char kHex[] = "0123456789abcdef";
+    for (size_t k = i; k < i + count; ++k) {
+        const unsigned char c = static_cast<unsigned char>(bytes[k]);
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    }
+}
 
-std::string Utf8Text(const std::string& bytes) {
+bool IsControl(uint32_t codePoint) {
+    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
+}
+
+// Utf8Text's conversion, with control characters kept or escaped.
+std::string Encoded(const std::string& bytes, bool escapeControls) {
     std::string out;
     out.reserve(bytes.size());
     for (size_t i = 0; i < bytes.size();) {
         const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            ++i;
-        } else if (const size_t n = SequenceLength(bytes, i)) {
-            out.append(bytes, i, n);
-            i += n;
-        } else {
-            AppendUtf8(out, c < 0xA0 ? kCp1252High[c - 0x80] : c);
-            ++i;
+        size_t n = 1;
+        uint32_t codePoint = c;
+        if (c >= 0x80) {
+            n = SequenceLength(bytes, i);
+            if (n == 0) {
+                n = 1;
+                codePoint = c < 0xA0 ? kCp1252High[c - 0x80] : c;
+            } else if (n == 2) {
+                codePoint = (c & 0x1Fu) << 6 | (static_cast<unsigned char>(bytes[i + 1]) & 0x3Fu);
+            } else {
+                codePoint = 0x800; // beyond the control characters; kept as it is
+            }
         }
+        if (escapeControls && IsControl(codePoint))
+            AppendEscapes(out, bytes, i, n);
+        else if (n > 1 || c < 0x80)
+            out.append(bytes, i, n);
+        else
+            AppendUtf8(out, codePoint);
+        i += n;
     }
     return out;
+}
+
+} // namespace
+
+std::string Utf8Text(const std::string& bytes) {
+    return Encoded(bytes, false);
+}
+
+std::string ShownText(const std::string& bytes) {
+    return Encoded(bytes, true);
 }
 
 namespace {

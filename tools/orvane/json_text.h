@@ -1,4 +1,5 @@
-// The tool's one JSON encoding of the 8-bit texts that device files and arguments hold.
+// The tool's one encoding of the 8-bit texts that device files and arguments hold, for JSON
+// and for tables alike.
 #ifndef ORVANE_TOOL_JSON_TEXT_H
 #define ORVANE_TOOL_JSON_TEXT_H
 
@@ -15,6 +16,11 @@ using Json = nlohmann::ordered_json;
 // read as Windows-1252, the code page device files are written in on Windows (the five bytes
 // that code page leaves undefined become the control characters of the same number).
 std::string Utf8Text(const std::string& bytes);
+
+// Utf8Text for tables: every control character (C0, DEL and U+0080 to U+009F, which terminals
+// may obey) is written as \xHH of the bytes that hold it, so that a file's bytes cannot drive
+// the terminal; everything else reads as in the JSON.
+std::string ShownText(const std::string& bytes);
 
 // A JSON string of Utf8Text(bytes).
 inline Json JsonText(const std::string& bytes) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,18 @@ bool IsGlobalOption(const std::string& word) {
     }
     return false;
 }
+
+// The overview's usage line says that a command is required, which CLI11's would show as
+// optional, since the tool explains a missing command itself.
+class ToolFormatter : public CLI::Formatter {
+public:
+    std::string make_usage(const CLI::App* app, std::string name) const override {
+        if (app->get_parent() != nullptr)
+            return CLI::Formatter::make_usage(app, name);
+        return "Usage: orvane [--data-root DIR] COMMAND [ARGS...]\n"
+               "       orvane --version | --help\n";
+    }
+};
 
 // The command line without argv[0], in the reversed order CLI11 parses, and without a lone
 // "--" that ends the global options: the command comes after it all the same.
@@ -111,6 +124,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Looks into device-information files and tries the text conversions of the "
                  "orvane library.",
                  "orvane"};
+    app.formatter(std::make_shared<ToolFormatter>());
     // Paths such as /tmp/a.ini are arguments on every platform, never /option.
     app.allow_windows_style_options(false);
     app.set_version_flag("--version", "orvane " ORVANE_VERSION, "Print the version and exit");

@@ -34,7 +34,7 @@ int PrintNames(const NameList& list, const char* what, Json out, bool json) {
         PrintJson(out);
     } else {
         for (const std::string& name : list.names)
-            std::printf("%s\n", Printable(name).c_str());
+            std::printf("%s\n", ShownText(name).c_str());
     }
     return list.names.empty() ? kExitNone : kExitOk;
 }

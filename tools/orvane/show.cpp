@@ -74,7 +74,7 @@ Device Query(const std::string& path) {
 
 void PrintTable(const Device& d, const Options& o) {
     std::printf("Path:         %s\n", Printable(NativePath(d.path)).c_str());
-    std::printf("Name:         %s\n", Printable(d.name).c_str());
+    std::printf("Name:         %s\n", ShownText(d.name).c_str());
     std::printf("Identifier:   %d\n", static_cast<int>(d.identifier));
     std::printf("Type:         %d\n", static_cast<int>(d.type));
     std::printf("Max current:  %s\n", FloatText(d.maxCurrent).c_str());
@@ -100,7 +100,7 @@ void PrintTable(const Device& d, const Options& o) {
         if (!d.message.empty()) {
             for (;;) {
                 const size_t end = d.message.find('\n', start);
-                std::printf("  %s\n", Printable(d.message.substr(start, end - start)).c_str());
+                std::printf("  %s\n", ShownText(d.message.substr(start, end - start)).c_str());
                 if (end == std::string::npos)
                     break;
                 start = end + 1;
