@@ -22,6 +22,8 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 # Sanitizer builds and fuzzing (tools/sanitize.sh); ORVANE_QUICK=1 skips them locally.
 if [ "${ORVANE_QUICK:-0}" != 1 ]; then
     bash tools/sanitize.sh
+    # Two builds of the commit in two folders give the same bytes.
+    bash tools/reproducible-check.sh
 fi
 
 if [ "${ORVANE_SKIP_WINDOWS:-0}" = 1 ]; then
