@@ -12,7 +12,6 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     set(flags czf)
     set(format gnutar)
   elseif(package MATCHES "\\.zip$")
-    set(flags cf)
     set(format zip)
   else()
     continue()
@@ -26,9 +25,19 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
   string(REPLACE ";" "\n" listing "${members}")
   file(WRITE ${base}/members.txt "${listing}\n")
   file(REMOVE ${package})
-  execute_process(COMMAND ${CMAKE_COMMAND} -E tar ${flags} ${package} --format=${format}
-                          "--mtime=${mtime}" --files-from=members.txt
-                  WORKING_DIRECTORY ${base} COMMAND_ERROR_IS_FATAL ANY)
+  if(format STREQUAL "zip")
+    # zip -X: no extra fields, where the archiver of "cmake -E tar" writes each file's access
+    # and change times; the DOS times in UTC, from the files' times set to the epoch.
+    execute_process(COMMAND touch -h -d @$ENV{SOURCE_DATE_EPOCH} ${members}
+                    WORKING_DIRECTORY ${base} COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC zip -q -X -D -9 ${package} -@
+                    INPUT_FILE ${base}/members.txt WORKING_DIRECTORY ${base}
+                    COMMAND_ERROR_IS_FATAL ANY)
+  else()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E tar ${flags} ${package} --format=${format}
+                            "--mtime=${mtime}" --files-from=members.txt
+                    WORKING_DIRECTORY ${base} COMMAND_ERROR_IS_FATAL ANY)
+  endif()
   if(EXISTS ${package}.sha256)
     file(SHA256 ${package} sum)
     get_filename_component(name ${package} NAME)

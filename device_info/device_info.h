@@ -33,6 +33,21 @@
  * A path without a folder ("device.ini") names a file in the Windows folder on Windows, as
  * the platform's profile functions look there; the Linux library looks in the current
  * directory.
+ *
+ * What a host must do: define the text GszDefProfileDir with C linkage and export it from its
+ * executable (ORVANE_DEFINE_PROFILE_DIR in module/orvane_api.h writes that definition). It names
+ * the host's profile directory, begins and ends with a backslash ("\MyHost\"), and the shared
+ * data folder is the common application-data folder, this text and "Orvane\". On Windows the
+ * DLL imports the text from the module mireth.exe, so the host executable is named mireth.exe:
+ * a process whose executable has another name cannot load the DLL (Windows refuses it, as the
+ * import cannot be resolved; under Wine the process ends at once with exit status 53 and no
+ * message). On Linux the executable exports the text (ENABLE_EXPORTS in CMake, or -rdynamic);
+ * a program that does not define it cannot load the library.
+ *
+ * Encodings: paths, section and key names, values and messages are bytes of the system's ANSI
+ * code page (Windows-1252 on Western European systems), passed through as they are: nothing is
+ * converted to or from UTF-8 or UTF-16, and the Linux library hands path bytes to the file
+ * system unchanged.
  */
 #ifndef DEVICE_INFO_H
 #define DEVICE_INFO_H

@@ -10,6 +10,7 @@
 
 #include "base/characters.h"
 #include "base/compiler.h"
+#include "text/ltext.h"
 
 // Formatted output
 
@@ -155,11 +156,9 @@ constexpr FormatArgument FormatArgumentOf(char conversion) {
     }
 }
 
-// The longest texts of a conversion, fill and precision apart: 12 integer characters ("%#o" of
-// 0xFFFFFFFF is "037777777777"), and in the fixed style the 309 places before the point of the
-// largest doubles, a sign and the point (the exponent style needs 8; infinities and NaNs 4).
-constexpr int64_t kLongestIntegerText = 12;
-constexpr int64_t kLongestFloatText = 311;
+// The longest texts of a conversion, fill and precision apart, as ltext.h states them.
+constexpr int64_t kLongestIntegerText = ORVANE_LONGEST_INTEGER_TEXT;
+constexpr int64_t kLongestFloatText = ORVANE_LONGEST_FLOAT_TEXT;
 
 // The most characters that the field of a valid directive writes, with its width and
 // precision as parsed ('*' values in place) and, for 's', the length of its text. The engine

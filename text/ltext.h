@@ -1,9 +1,23 @@
 /*
  * Text conversion library: number parsing, string utilities, formatted output and input.
  *
- * All texts are 8-bit and zero-terminated in the caller's buffers. Nothing depends on the
- * locale; the decimal digits are '0' to '9' only. The functions keep no state and allocate
- * nothing, so they may be called from any thread at any time.
+ * All texts are 8-bit and zero-terminated in the caller's buffers: bytes of the system's ANSI
+ * code page, which are copied as they are and never converted. Nothing depends on the locale;
+ * the decimal digits are '0' to '9' only. The functions keep no state and allocate nothing, so
+ * they may be called from any thread at any time.
+ *
+ * Formatted input reads a byte 0xFF as the end of the input, as it reads the terminator: a
+ * text, character or set field, a literal or the white space before a field that meets it ends
+ * the call there. Only a number field ends at it as at any byte outside the number, and passes
+ * over it, so that the next directive reads on after it. A text in a code page where 0xFF is a
+ * letter ('y' with diaeresis in Windows-1252) is thus read only up to that letter.
+ *
+ * Formatted output writes at most, besides the literal characters of the format and the
+ * terminator, for each directive the longer of its width and its body ('*' values counted as
+ * passed): 1 for '%', the text's length for 's', the precision (at least 1) for 'c', the
+ * precision (for '0' the width) or ORVANE_LONGEST_INTEGER_TEXT if longer for the integers, and
+ * the precision (6 when none is given, 0 when negative) plus ORVANE_LONGEST_FLOAT_TEXT for
+ * e E f g G: "%f" of -DBL_MAX takes 311 + 6 characters.
  */
 #ifndef LTEXT_H
 #define LTEXT_H
@@ -12,6 +26,12 @@
 #include <stdint.h>
 
 #include "module/orvane_api.h"
+
+/* The longest integer text ("%#o" of 0xFFFFFFFF is "037777777777") and the longest
+ * floating-point text without its places (309 digits before the point of the largest doubles,
+ * a sign and the point; the exponent style needs 8, infinities and NaNs 4). */
+#define ORVANE_LONGEST_INTEGER_TEXT 12
+#define ORVANE_LONGEST_FLOAT_TEXT 311
 
 #ifdef __cplusplus
 extern "C" {

@@ -16,9 +16,10 @@ linux+=(dpkg-dev lintian groff-base)
 # peers and plot.
 checks=(clang clang-format clang-tidy libclang-rt-14-dev libfmt-dev libstb-dev libfast-float-dev
         python3-matplotlib)
-# The 32-bit Windows build and its tests: mingw-w64, Wine (its 32-bit half from the i386
-# architecture), and clang/lld for a host of the platform's own ABI.
-windows=(g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686 wine wine32:i386 clang lld
+# The 32-bit Windows build and its tests: mingw-w64's runtime and g++ (for its C++ library and
+# a host built by g++), Wine (its 32-bit half from the i386 architecture), clang/lld/llvm, which
+# build the DLL and a host of the platform's own ABI, and zip for the release archive.
+windows=(g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686 wine wine32:i386 clang lld zip
          llvm)
 
 case ${1:-} in
