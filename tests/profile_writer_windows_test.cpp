@@ -21,7 +21,11 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/ini/profile_edit.h"
+#include "platform/ini/profile_journal.h"
+#include "platform/win32/handle_io.h"
 #include "platform/win32/profile_lock.h"
+#include "platform/win32/temporary_file.h"
 #include "tests/child_process.h"
 #include "tests/temp_dir.h"
 
@@ -279,6 +283,47 @@ TEST(WindowsProfileWrite, NamesOthersHoldDoNotStopWrites) {
     CloseHandle(event);
     EXPECT_EQ(TempDir::Read(path), "[S]\r\nA=3\r\nB=4\r\n");
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{".squat.ini.~tmp", "squat.ini"}));
+}
+
+// A journal that a killed writer left beside a file with two links: a whole one is rolled
+// forward by the next write, whatever that write does, and one cut short is dropped with the
+// file left as it was; either way it goes.
+TEST(WindowsProfileWrite, JournalLeftByAKilledWriterIsRolledForwardOrDropped) {
+    const std::string old = "[S]\r\nA=1\r\nB=2\r\n";
+    for (const bool whole : {true, false}) {
+        TempDir dir;
+        const std::string path = dir.Write("journaled.ini", old);
+        ASSERT_TRUE(CreateHardLinkA(dir.File("link.ini").c_str(), path.c_str(), nullptr));
+        {
+            // What a writer of A=100 makes before it touches the file.
+            win32::ProfileLock lock;
+            ASSERT_EQ(lock.Acquire(path.c_str(), 1000), win32::ProfileLock::kLocked);
+            const profile::FileIdentity identity = win32::IdentityOf(lock.Info());
+            char journalPath[MAX_PATH];
+            ASSERT_TRUE(
+                win32::JournalPath(lock.Path(), identity.volume, identity.index, journalPath));
+            const HANDLE journal = CreateFileA(journalPath, GENERIC_READ | GENERIC_WRITE, 0,
+                                               nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            ASSERT_NE(journal, INVALID_HANDLE_VALUE);
+            win32::HandleSource source(lock.File());
+            profile::Splice splices[profile::kMaxSplices];
+            const int count = profile::PlanEdit(&source, old.size(), "S", "A", "100", splices);
+            ASSERT_GT(count, 0);
+            win32::HandleFile file(lock.File());
+            win32::HandleFile out(journal);
+            profile::JournalHeader header;
+            ASSERT_TRUE(profile::WriteJournal(splices, count, file, identity, out, &header));
+            if (!whole) {
+                ASSERT_TRUE(out.Resize(profile::kJournalHeaderSize + header.length - 1));
+            }
+            CloseHandle(journal);
+        }
+        EXPECT_EQ(dir.Names().size(), 3u);
+        EXPECT_TRUE(WriteProfileValue("S", "C", "3", dir.File("link.ini").c_str()));
+        EXPECT_EQ(TempDir::Read(path),
+                  whole ? "[S]\r\nA=100\r\nB=2\r\nC=3\r\n" : "[S]\r\nA=1\r\nB=2\r\nC=3\r\n");
+        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"journaled.ini", "link.ini"}));
+    }
 }
 
 // Adds the keys NAME0.. to [Data] through the path. The argument is the name, a space and
