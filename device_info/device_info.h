@@ -107,11 +107,11 @@ typedef uint32_t OrvaneStatus;
  * anyone may drop into the shared data folder, is not read: the queries answer their defaults as
  * for a missing file, OrvanePath passes it by (also for the identifier -1), and OrvaneSetValue
  * refuses it, and any write that could take a file beyond the bound, with ORVANE_FILE_TOO_LARGE
- * before anything is written. So no call costs time or
- * memory by a file's apparent size (a sparse file of 16 GiB takes no space). The Linux reader
- * checks the size of the file it has open; on Windows each read first asks the file's size of
- * the system (its metadata; nothing of the file is read), as the platform's reader reads a whole
- * file at once, so there a file that grows between the two is read as it then is. */
+ * before anything is written. So no call costs time or memory by a file's apparent size (a
+ * sparse file of 16 GiB takes no space). The Linux reader checks the size of the file it has
+ * open; on Windows each query first asks the file's size of the system (its metadata; nothing
+ * of the file is read), as the platform's reader reads a whole file at once, so there a file
+ * that grows between the two is read as it then is. */
 #define ORVANE_DEVICE_FILE_MAX_BYTES 1048576u
 
 /* Entries of a listed path: at most 260 characters and a terminator. */
