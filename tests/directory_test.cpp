@@ -340,6 +340,16 @@ TEST(ReadOrvaneDirectory, LinksAreFollowedOnlyWhereTheirOwnerCouldListTheTarget)
                 EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED) << c.what;
             }
         }
+        // The link itself is listed with its folder, which tells a folder only where the link
+        // may be followed: a refused one tells nothing of its target.
+        WIN32_FIND_DATAA record;
+        const HANDLE search = FindFirstFileA(link.c_str(), &record);
+        ASSERT_NE(search, INVALID_HANDLE_VALUE) << c.what;
+        EXPECT_STREQ(record.cFileName, "evil") << c.what;
+        EXPECT_EQ(record.dwFileAttributes,
+                  c.followed ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL)
+            << c.what;
+        FindClose(search);
     }
 }
 

@@ -127,6 +127,31 @@ void FreeSearch(Search* s) {
     delete s;
 }
 
+// Whether the name in folderFd, a link or a name of unknown type, leads to a folder: links are
+// followed only where the link rule of folder_walk.h lets them be, so that the listing tells
+// nothing of a refused link's target.
+bool LeadsToFolder(int folderFd, const char* name) {
+    platform::FileInFolder file;
+    file.folder = fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+    if (file.folder < 0)
+        return false;
+    strcpy(file.name, name);
+    for (;;) {
+        struct stat info;
+        const int flags = AT_SYMLINK_NOFOLLOW | (file.name[0] == '\0' ? AT_EMPTY_PATH : 0);
+        if (fstatat(file.folder, file.name, &info, flags) != 0)
+            break;
+        if (!S_ISLNK(info.st_mode)) {
+            close(file.folder);
+            return S_ISDIR(info.st_mode);
+        }
+        if (!platform::FollowLink(&file))
+            return false; // the walk has closed the folder
+    }
+    close(file.folder);
+    return false;
+}
+
 // Whether an entry is a folder; its type comes with the entry on most file systems, and a
 // link counts as what it leads to.
 bool IsFolder(int folderFd, const dirent* entry) {
@@ -134,8 +159,10 @@ bool IsFolder(int folderFd, const dirent* entry) {
         return true;
     if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK)
         return false;
-    struct stat info;
-    return fstatat(folderFd, entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+    const DWORD error = GetLastError(); // a refused link is no failure of the search
+    const bool folder = LeadsToFolder(folderFd, entry->d_name);
+    SetLastError(error);
+    return folder;
 }
 
 // The platform's error for a folder that cannot be searched: a name that is there but is no
