@@ -16,33 +16,7 @@
 constexpr int32_t kMaxDigitCharacters = 23;
 constexpr int32_t kComputedDigits = 16;
 
-// x (not below zero) scaled into [1, 10); the decimal exponent is added to pointPosition.
-// Zero is returned unchanged.
-inline double NormaliseDecimal(DecimalDigits* record, double x);
-
-// x plus half a unit of the decimal place `place` (0 to 16); other places and zero are left.
-inline double RoundAtPlace(double x, int32_t place);
-
-// Writes min(count, 23) digit characters of x (expected in [0, 10)) and the terminator;
-// returns the number written.
-inline int32_t GenerateDigits(DecimalDigits* record, double x, int32_t count);
-
-// The first count significant digits of x, rounded at the last; returns the digit count.
-inline int32_t PrepareExponentDigits(DecimalDigits* record, double x, int32_t count);
-
-// The rest of PrepareExponentDigits for an x that NormaliseDecimal has just left (its shift
-// already in pointPosition): rounding, the second normalisation and the digits.
-inline int32_t ExponentDigitsOfNormalised(DecimalDigits* record, double x, int32_t count);
-
-// The digits of x rounded to `places` decimal places; returns the digit count.
-inline int32_t PrepareFixedDigits(DecimalDigits* record, double x, int32_t places);
-
-// The point position of x rounded to one significant digit, the pointPosition that
-// PrepareExponentDigits(record, x, 1) leaves, without its normalisation: true and *position
-// set for an x from 2^-15 up to below 2^57; false for every other x (zero included).
-inline bool OneDigitPointPosition(double x, int32_t* position);
-
-// The steps.
+// The tables of the steps.
 
 namespace decimal_steps {
 
@@ -51,8 +25,8 @@ namespace decimal_steps {
 // the number of these thresholds that x reaches: the least doubles for which the four rounded
 // steps give shifts 1 to 15. They are the powers of ten except where the rounded products
 // reach 10 a unit below one (1e6 and 1e14). The cascade's own multiplications then follow, in
-// its order, with a factor of 1 (exact) for each step not taken, so no branch depends on the
-// digits of x.
+// its order, with a factor of 1 (exact) for each step not taken (the pairs of kScaleFactors), so
+// no branch depends on the digits of x.
 inline constexpr double kLargeThreshold[17] = {
     0.0, // shift 0: every x
     0x1.4000000000000p+3,
@@ -97,82 +71,6 @@ inline constexpr double kSmallThreshold[17] = {
     0.0, // no shift 16
 };
 
-// Factor of step k when taken (index 1) and when not (index 0).
-inline constexpr double kLargeFactor[4][2] = {{1.0, 1e-1}, {1.0, 1e-2}, {1.0, 1e-4}, {1.0, 1e-8}};
-inline constexpr double kSmallFactor[4][2] = {{1.0, 1e1}, {1.0, 1e2}, {1.0, 1e4}, {1.0, 1e8}};
-
-// floor(n * log10(2)) for n from 0 to 60, as the start of the threshold search.
-inline int32_t DecimalDigitsOfBinade(int32_t n) {
-    return (n * 1233) >> 12;
-}
-
-inline int32_t BinaryExponent(double x) {
-    uint64_t bits;
-    memcpy(&bits, &x, sizeof bits);
-    return static_cast<int32_t>((bits >> 52) & 0x7FF) - 1023;
-}
-
-inline int32_t Clamp(int32_t v, int32_t lo, int32_t hi) {
-    return v < lo ? lo : v > hi ? hi : v;
-}
-
-} // namespace decimal_steps
-
-inline double NormaliseDecimal(DecimalDigits* record, double x) {
-    using namespace decimal_steps;
-    if (x == 0)
-        return x;
-    const double* t = PowersOfTen.positive;
-    const double* r = PowersOfTen.reciprocal;
-    int32_t shift = 0;
-    if (x >= 1) {
-        if (x < 10) // no step applies
-            return x;
-        if (x >= t[4]) { // beyond the usual magnitudes
-            for (int k = 8; k >= 4; --k) {
-                if (x >= t[k]) {
-                    x = x * r[k];
-                    shift += 1 << k;
-                }
-            }
-        }
-        // x lies in [2^e, 2^(e+1)), so its shift is the estimate or one more.
-        const int32_t e = Clamp(DecimalDigitsOfBinade(Clamp(BinaryExponent(x), 0, 60)), 0, 15);
-        const int32_t s = e + (x >= kLargeThreshold[e + 1]);
-        x = x * kLargeFactor[3][s >> 3];
-        x = x * kLargeFactor[2][(s >> 2) & 1];
-        x = x * kLargeFactor[1][(s >> 1) & 1];
-        x = kLargeFactor[0][s & 1] * x;
-        shift += s;
-    } else {
-        if (x <= r[4]) {
-            for (int k = 8; k >= 4; --k) {
-                if (x <= r[k]) {
-                    x = x * t[k];
-                    shift -= 1 << k;
-                }
-            }
-        }
-        // x lies in [2^e, 2^(e+1)) with e < 0: its shift is the estimate or one more.
-        const int32_t n = Clamp(-(BinaryExponent(x) + 1), 0, 60);
-        const int32_t e = Clamp(DecimalDigitsOfBinade(n), 0, 15);
-        const int32_t s = e + (x <= kSmallThreshold[e + 1]);
-        x = x * kSmallFactor[3][s >> 3];
-        x = x * kSmallFactor[2][(s >> 2) & 1];
-        x = x * kSmallFactor[1][(s >> 1) & 1];
-        x = x * kSmallFactor[0][s & 1];
-        shift -= s;
-        if (x < 1) {
-            x = x * 10.0;
-            shift -= 1;
-        }
-    }
-    record->pointPosition += shift;
-    return x;
-}
-
-namespace decimal_steps {
-
 // Half a unit of each place: 0.5 times 1e-16, 1e-8, 1e-4, 1e-2 and 1e-1 as the binary digits of
 // the place select them, largest first, each product rounded.
 struct HalfUnits {
@@ -197,17 +95,6 @@ inline constexpr HalfUnits MakeHalfUnits() {
 
 inline constexpr HalfUnits kHalfUnits = MakeHalfUnits();
 
-} // namespace decimal_steps
-
-inline double RoundAtPlace(double x, int32_t place) {
-    using namespace decimal_steps;
-    if (x == 0 || place < 0 || place > 16)
-        return x;
-    return x + kHalfUnits.of[place];
-}
-
-namespace decimal_steps {
-
 // The normalised values are 0 or in [1, 10). Such a value, and every value the digit loop goes
 // through, is a multiple of 2^-52 below 16, so the loop can run in 64-bit integers counting
 // units of 2^-52: the fraction x - d is exact, and (x - d) * 10 is rounded only when it reaches
@@ -218,107 +105,6 @@ namespace decimal_steps {
 // more of them: after two steps the value is a multiple of 4, its product a multiple of 8, and
 // no product needs the at most 3 bits that rounding could drop. Only two steps round.
 inline constexpr uint64_t kUnit = uint64_t{1} << 52;
-
-inline char* DigitsOfUnits(char* p, uint64_t x, int32_t n) {
-    int32_t i = 0;
-    for (; i < n && i < 2; ++i) {
-        *p++ = static_cast<char>('0' + (x >> 52));
-        const uint64_t v = (x & (kUnit - 1)) * 10;
-        // The bits beyond 53 significant ones, as a mask: none below 2, one below 4, two below
-        // 8, three below 16. Rounding to nearest, ties to even: add half a unit less one, plus
-        // the lowest kept bit, and clear the dropped bits.
-        const uint64_t t = v >> 53;
-        const uint64_t low = t | t >> 1 | t >> 2;
-        const uint64_t kept = (low + 1) & ~uint64_t{1}; // lowest kept bit; none when none drop
-        x = (v + (low >> 1) + ((v & kept) != 0)) & ~low;
-    }
-    for (; i < n; ++i) {
-        *p++ = static_cast<char>('0' + (x >> 52));
-        x = (x & (kUnit - 1)) * 10;
-    }
-    return p;
-}
-
-inline char* DigitsOfDouble(char* p, double x, int32_t n) {
-    for (int32_t i = 0; i < n; ++i) {
-        const int32_t d = static_cast<int32_t>(x); // truncation toward zero
-        *p++ = static_cast<char>('0' + d);
-        x = (x - d) * 10.0;
-    }
-    return p;
-}
-
-} // namespace decimal_steps
-
-inline int32_t GenerateDigits(DecimalDigits* record, double x, int32_t count) {
-    using namespace decimal_steps;
-    int32_t n = count < kMaxDigitCharacters ? count : kMaxDigitCharacters;
-    if (n < 0)
-        n = 0;
-    char* p = record->digits;
-    const int32_t computed = n < kComputedDigits ? n : kComputedDigits;
-    if (x >= 1 && x < 10) {
-        uint64_t bits;
-        memcpy(&bits, &x, sizeof bits);
-        const int exponent = static_cast<int>(bits >> 52) - 1023; // 0 to 3
-        p = DigitsOfUnits(p, ((bits & (kUnit - 1)) | kUnit) << exponent, computed);
-    } else if (x > 0 && x < 1) { // not from a normalisation, but within the loop's range
-        p = DigitsOfDouble(p, x, computed);
-    } else { // zero; and, outside the range the loop serves, zeros rather than non-digits
-        p = DigitsOfUnits(p, 0, computed);
-    }
-    for (int32_t i = computed; i < n; ++i)
-        *p++ = '0';
-    *p = '\0';
-    return n;
-}
-
-inline int32_t ExponentDigitsOfNormalised(DecimalDigits* record, double x, int32_t count) {
-    x = RoundAtPlace(x, count - 1);
-    // The second normalisation: x is in [1, 10.5) or 0 here, where only the last step of the
-    // cascade can apply.
-    if (x >= 10.0) {
-        x = PowersOfTen.reciprocal[0] * x;
-        record->pointPosition += 1;
-    }
-    return GenerateDigits(record, x, count);
-}
-
-namespace decimal_steps {
-
-// Both preparations start alike: the sign noted, the magnitude kept, the point at 1.
-inline double StartPreparation(DecimalDigits* record, double x) {
-    record->belowZero = x < 0;
-    record->pointPosition = 1;
-    return x < 0 ? -x : x;
-}
-
-} // namespace decimal_steps
-
-inline int32_t PrepareExponentDigits(DecimalDigits* record, double x, int32_t count) {
-    using namespace decimal_steps;
-    x = NormaliseDecimal(record, StartPreparation(record, x));
-    return ExponentDigitsOfNormalised(record, x, count);
-}
-
-inline int32_t PrepareFixedDigits(DecimalDigits* record, double x, int32_t places) {
-    using namespace decimal_steps;
-    x = RoundAtPlace(StartPreparation(record, x), places);
-    x = NormaliseDecimal(record, x);
-    // For some values at or just below an even power of ten the cascade of rounded products
-    // ends at exactly 10 rather than below it. Those are written as the digits of 1 with the
-    // point one place further right, which is the value they stand for.
-    if (x >= 10.0) {
-        x = PowersOfTen.reciprocal[0] * x;
-        record->pointPosition += 1;
-    }
-    int64_t count = static_cast<int64_t>(record->pointPosition) + places;
-    if (count > kMaxDigitCharacters)
-        count = kMaxDigitCharacters;
-    return GenerateDigits(record, x, static_cast<int32_t>(count));
-}
-
-namespace decimal_steps {
 
 // For each binade [2^b, 2^(b+1)) from b = -15 to 56: the one-digit point position at its start,
 // and the least x of the binade where that position is one more (HUGE_VAL when it stays). The
@@ -406,6 +192,197 @@ inline constexpr BinadePointPositions kBinadePointPositions[72] = {
 
 } // namespace decimal_steps
 
+// The steps.
+
+namespace decimal_steps {
+
+// floor(n * log10(2)) for n from 0 to 60, as the start of the threshold search.
+inline int32_t DecimalDigitsOfBinade(int32_t n) {
+    return (n * 1233) >> 12;
+}
+
+inline int32_t BinaryExponent(double x) {
+    uint64_t bits;
+    memcpy(&bits, &x, sizeof bits);
+    return static_cast<int32_t>((bits >> 52) & 0x7FF) - 1023;
+}
+
+inline int32_t Clamp(int32_t v, int32_t lo, int32_t hi) {
+    return v < lo ? lo : v > hi ? hi : v;
+}
+
+inline char* DigitsOfUnits(char* p, uint64_t x, int32_t n) {
+    int32_t i = 0;
+    for (; i < n && i < 2; ++i) {
+        *p++ = static_cast<char>('0' + (x >> 52));
+        const uint64_t v = (x & (kUnit - 1)) * 10;
+        // The bits beyond 53 significant ones, as a mask: none below 2, one below 4, two below
+        // 8, three below 16. Rounding to nearest, ties to even: add half a unit less one, plus
+        // the lowest kept bit, and clear the dropped bits.
+        const uint64_t t = v >> 53;
+        const uint64_t low = t | t >> 1 | t >> 2;
+        const uint64_t kept = (low + 1) & ~uint64_t{1}; // lowest kept bit; none when none drop
+        x = (v + (low >> 1) + ((v & kept) != 0)) & ~low;
+    }
+    for (; i < n; ++i) {
+        *p++ = static_cast<char>('0' + (x >> 52));
+        x = (x & (kUnit - 1)) * 10;
+    }
+    return p;
+}
+
+inline char* DigitsOfDouble(char* p, double x, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t d = static_cast<int32_t>(x); // truncation toward zero
+        *p++ = static_cast<char>('0' + d);
+        x = (x - d) * 10.0;
+    }
+    return p;
+}
+
+// Both preparations start alike: the magnitude kept, the point at 1.
+inline double StartPreparation(DecimalDigits* record, double x) {
+    record->pointPosition = 1;
+    return x < 0 ? -x : x;
+}
+
+} // namespace decimal_steps
+
+// x (not below zero) scaled into [1, 10); the decimal exponent is added to pointPosition.
+// Zero is returned unchanged.
+inline double NormaliseDecimal(DecimalDigits* record, double x) {
+    using namespace decimal_steps;
+    if (x == 0)
+        return x;
+    const double* t = PowersOfTen.positive;
+    const double* r = PowersOfTen.reciprocal;
+    int32_t shift = 0;
+    if (x >= 1) {
+        if (x < 10) // no step applies
+            return x;
+        if (x >= t[4]) { // beyond the usual magnitudes
+            for (int k = 8; k >= 4; --k) {
+                if (x >= t[k]) {
+                    x = x * r[k];
+                    shift += 1 << k;
+                }
+            }
+        }
+        // x lies in [2^e, 2^(e+1)), so its shift is the estimate or one more.
+        const int32_t e = Clamp(DecimalDigitsOfBinade(Clamp(BinaryExponent(x), 0, 60)), 0, 15);
+        const int32_t s = e + (x >= kLargeThreshold[e + 1]);
+        x = x * kScaleFactors.reciprocal[3][s >> 3];
+        x = x * kScaleFactors.reciprocal[2][(s >> 2) & 1];
+        x = x * kScaleFactors.reciprocal[1][(s >> 1) & 1];
+        x = kScaleFactors.reciprocal[0][s & 1] * x;
+        shift += s;
+    } else {
+        if (x <= r[4]) {
+            for (int k = 8; k >= 4; --k) {
+                if (x <= r[k]) {
+                    x = x * t[k];
+                    shift -= 1 << k;
+                }
+            }
+        }
+        // x lies in [2^e, 2^(e+1)) with e < 0: its shift is the estimate or one more.
+        const int32_t n = Clamp(-(BinaryExponent(x) + 1), 0, 60);
+        const int32_t e = Clamp(DecimalDigitsOfBinade(n), 0, 15);
+        const int32_t s = e + (x <= kSmallThreshold[e + 1]);
+        x = x * kScaleFactors.positive[3][s >> 3];
+        x = x * kScaleFactors.positive[2][(s >> 2) & 1];
+        x = x * kScaleFactors.positive[1][(s >> 1) & 1];
+        x = x * kScaleFactors.positive[0][s & 1];
+        shift -= s;
+        if (x < 1) {
+            x = x * 10.0;
+            shift -= 1;
+        }
+    }
+    record->pointPosition += shift;
+    return x;
+}
+
+// NormaliseDecimal from the point at 1, as every preparation begins.
+inline double NormaliseFromOne(DecimalDigits* record, double x) {
+    record->pointPosition = 1;
+    return NormaliseDecimal(record, x);
+}
+
+// x plus half a unit of the decimal place `place` (0 to 16); other places and zero are left.
+inline double RoundAtPlace(double x, int32_t place) {
+    using namespace decimal_steps;
+    if (x == 0 || place < 0 || place > 16)
+        return x;
+    return x + kHalfUnits.of[place];
+}
+
+// Writes min(count, 23) digit characters of x (expected in [0, 10)) and the terminator;
+// returns the number written.
+inline int32_t GenerateDigits(DecimalDigits* record, double x, int32_t count) {
+    using namespace decimal_steps;
+    int32_t n = count < kMaxDigitCharacters ? count : kMaxDigitCharacters;
+    if (n < 0)
+        n = 0;
+    char* p = record->digits;
+    const int32_t computed = n < kComputedDigits ? n : kComputedDigits;
+    if (x >= 1 && x < 10) {
+        uint64_t bits;
+        memcpy(&bits, &x, sizeof bits);
+        const int exponent = static_cast<int>(bits >> 52) - 1023; // 0 to 3
+        p = DigitsOfUnits(p, ((bits & (kUnit - 1)) | kUnit) << exponent, computed);
+    } else if (x > 0 && x < 1) { // not from a normalisation, but within the loop's range
+        p = DigitsOfDouble(p, x, computed);
+    } else { // zero; and, outside the range the loop serves, zeros rather than non-digits
+        p = DigitsOfUnits(p, 0, computed);
+    }
+    for (int32_t i = computed; i < n; ++i)
+        *p++ = '0';
+    *p = '\0';
+    return n;
+}
+
+// The rest of PrepareExponentDigits for an x that NormaliseDecimal has just left (its shift
+// already in pointPosition): rounding, the second normalisation and the digits.
+inline int32_t ExponentDigitsOfNormalised(DecimalDigits* record, double x, int32_t count) {
+    x = RoundAtPlace(x, count - 1);
+    // The second normalisation: x is in [1, 10.5) or 0 here, where only the last step of the
+    // cascade can apply.
+    if (x >= 10.0) {
+        x = PowersOfTen.reciprocal[0] * x;
+        record->pointPosition += 1;
+    }
+    return GenerateDigits(record, x, count);
+}
+
+// The first count significant digits of x, rounded at the last; returns the digit count.
+inline int32_t PrepareExponentDigits(DecimalDigits* record, double x, int32_t count) {
+    using namespace decimal_steps;
+    x = NormaliseDecimal(record, StartPreparation(record, x));
+    return ExponentDigitsOfNormalised(record, x, count);
+}
+
+// The digits of x rounded to `places` decimal places; returns the digit count.
+inline int32_t PrepareFixedDigits(DecimalDigits* record, double x, int32_t places) {
+    using namespace decimal_steps;
+    x = RoundAtPlace(StartPreparation(record, x), places);
+    x = NormaliseDecimal(record, x);
+    // For some values at or just below an even power of ten the cascade of rounded products
+    // ends at exactly 10 rather than below it. Those are written as the digits of 1 with the
+    // point one place further right, which is the value they stand for.
+    if (x >= 10.0) {
+        x = PowersOfTen.reciprocal[0] * x;
+        record->pointPosition += 1;
+    }
+    int64_t count = static_cast<int64_t>(record->pointPosition) + places;
+    if (count > kMaxDigitCharacters)
+        count = kMaxDigitCharacters;
+    return GenerateDigits(record, x, static_cast<int32_t>(count));
+}
+
+// The point position of x rounded to one significant digit, the pointPosition that
+// PrepareExponentDigits(record, x, 1) leaves, without its normalisation: true and *position
+// set for an x from 2^-15 up to below 2^57; false for every other x (zero included).
 inline bool OneDigitPointPosition(double x, int32_t* position) {
     using namespace decimal_steps;
     // Plain equivalent: pointPosition 1, then NormaliseDecimal(record, x), then one more when

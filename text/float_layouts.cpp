@@ -4,10 +4,29 @@
 // hands over to one of the other two, makes no calls between them.
 #include "base/integer_digits.h"
 #include "text/float_digits.h"
-#include "text/float_field.h"
+#include "text/power_of_ten.h"
 #include "text/short_copies.h"
 
 namespace {
+
+inline char PointCharacter(const FormatDirective* directive) {
+    return directive->forcePoint ? '.' : DecimalSeparator;
+}
+
+// A negative precision (a '*' argument) lays out as precision 0.
+inline int32_t NonNegative(int32_t precision) {
+    return precision < 0 ? 0 : precision;
+}
+
+// p + 1 digits within the cap of 23; beyond 16 places no rounding happens either way.
+inline int32_t ExponentDigitCount(int32_t p) {
+    return p < 23 ? p + 1 : 23;
+}
+
+// False for infinities and NaNs, whose digits would mean nothing.
+inline bool IsFiniteValue(double x) {
+    return x - x == 0.0;
+}
 
 // The bounded field of an infinity or a NaN: "inf", "-inf" or "nan" ("INF", "-INF", "NAN" for
 // 'E' and 'G') in the field's width, spaces before it or, under '-', after it. The precision
@@ -30,13 +49,15 @@ char* LayoutNonFinite(double magnitude, char conversion, int32_t negative,
 }
 
 // The exponent-style field of the m prepared digits with p fraction digits, fill included.
-char* WriteExponentField(DecimalDigits* record, int32_t m, int32_t p, char conversion,
+// With trim (the general style without '#') the trailing zeros of the digits go, and with them
+// the fraction digits they would fill.
+char* WriteExponentField(DecimalDigits* record, int32_t m, int32_t p, bool trim, char conversion,
                          int32_t negative, const FormatDirective* directive, char* out) {
     const char point = PointCharacter(directive);
     int32_t x = record->pointPosition - 1;
     char* digits = record->digits;
 
-    if ((conversion == 'g' || conversion == 'G') && !directive->alternate) {
+    if (trim) {
         while (m > 0 && digits[m - 1] == '0')
             --m;
         digits[m] = '\0';
@@ -76,29 +97,14 @@ char* WriteExponentField(DecimalDigits* record, int32_t m, int32_t p, char conve
     return out;
 }
 
-} // namespace
-
-// Exponent style: one digit, the point, the fraction digits, and a signed three-digit exponent.
-char* LayoutExponent(DecimalDigits* record, double magnitude, char conversion, int32_t negative,
-                     FormatDirective* directive, char* out) {
-    if (!IsFiniteValue(magnitude))
-        return LayoutNonFinite(magnitude, conversion, negative, directive, out);
-    const int32_t p = ExponentPrecision(directive);
-    const int32_t m = PrepareExponentDigits(record, magnitude, ExponentDigitCount(p));
-    return WriteExponentField(record, m, p, conversion, negative, directive, out);
-}
-
-// Fixed style: every place before the point, then the decimal places.
-char* LayoutFixed(DecimalDigits* record, double magnitude, char conversion, int32_t negative,
-                  FormatDirective* directive, char* out) {
-    if (!IsFiniteValue(magnitude))
-        return LayoutNonFinite(magnitude, conversion, negative, directive, out);
+// The fixed-style field of a finite magnitude with p decimal places (not below zero), fill
+// included. For the general style, the places beyond the prepared digits are left unwritten,
+// and without '#' the trailing zeros of the digits go too.
+char* WriteFixedField(DecimalDigits* record, double magnitude, int32_t p, bool general,
+                      int32_t negative, const FormatDirective* directive, char* out) {
     const char point = PointCharacter(directive);
-    // A negative precision ('*' argument) lays out as precision 0: no decimal places.
-    int32_t p = directive->precision < 0 ? 0 : directive->precision;
     int32_t m = PrepareFixedDigits(record, magnitude, p);
     const int32_t e = record->pointPosition;
-    const bool general = conversion != 'f';
     const char* digits = record->digits;
 
     if (general && !directive->alternate) {
@@ -153,42 +159,54 @@ char* LayoutFixed(DecimalDigits* record, double magnitude, char conversion, int3
     return out;
 }
 
+} // namespace
+
+// Exponent style: one digit, the point, the fraction digits, and a signed three-digit exponent.
+char* LayoutExponent(DecimalDigits* record, double magnitude, char conversion, int32_t negative,
+                     const FormatDirective* directive, char* out) {
+    if (!IsFiniteValue(magnitude))
+        return LayoutNonFinite(magnitude, conversion, negative, directive, out);
+    const int32_t p = NonNegative(directive->precision);
+    const int32_t m = PrepareExponentDigits(record, magnitude, ExponentDigitCount(p));
+    return WriteExponentField(record, m, p, false, conversion, negative, directive, out);
+}
+
+// Fixed style: every place before the point, then the decimal places.
+char* LayoutFixed(DecimalDigits* record, double magnitude, char conversion, int32_t negative,
+                  const FormatDirective* directive, char* out) {
+    if (!IsFiniteValue(magnitude))
+        return LayoutNonFinite(magnitude, conversion, negative, directive, out);
+    return WriteFixedField(record, magnitude, NonNegative(directive->precision), false, negative,
+                           directive, out);
+}
+
 // General style: chooses the exponent or the fixed form from the value rounded to one
-// significant digit.
+// significant digit, and hands over the precision it leaves and the trimming of zeros.
 char* LayoutGeneral(DecimalDigits* record, double magnitude, char conversion, int32_t negative,
-                    FormatDirective* directive, char* out) {
+                    const FormatDirective* directive, char* out) {
     if (!IsFiniteValue(magnitude))
         return LayoutNonFinite(magnitude, conversion, negative, directive, out);
     // A negative '*' precision chooses and lays out as precision 0.
-    int32_t p = directive->precision < 0 ? 0 : directive->precision;
-    record->belowZero = magnitude < 0;
-    if (magnitude < 0)
-        magnitude = -magnitude;
+    const int32_t p = NonNegative(directive->precision);
     // The choice looks at the value rounded to one significant digit. For the usual magnitudes
     // its point position comes from a table, and the fixed form then normalises only once, for
     // its own rounding. Otherwise the choice prepares the one digit, whose first normalisation
     // is the same as that of the exponent form's preparation, so it is done once.
     int32_t e1;
-    bool normalised = false;
+    const bool tabled = OneDigitPointPosition(magnitude, &e1);
     double value = magnitude;
-    if (!OneDigitPointPosition(magnitude, &e1)) {
-        record->pointPosition = 1;
-        value = NormaliseDecimal(record, magnitude);
+    if (!tabled) {
+        value = NormaliseFromOne(record, magnitude);
         e1 = record->pointPosition + (RoundAtPlace(value, 0) >= 10.0);
-        normalised = true;
     }
     if (e1 <= -4 || e1 > p) {
-        directive->precision = p - 1;
-        const int32_t pe = ExponentPrecision(directive);
-        if (!normalised) {
-            record->pointPosition = 1;
-            value = NormaliseDecimal(record, magnitude);
-        }
+        // p significant digits: p - 1 fraction digits (the one digit for a p of 0).
+        const int32_t pe = NonNegative(p - 1);
+        if (tabled)
+            value = NormaliseFromOne(record, magnitude);
         const int32_t m = ExponentDigitsOfNormalised(record, value, ExponentDigitCount(pe));
-        return WriteExponentField(record, m, pe, conversion, negative, directive, out);
+        return WriteExponentField(record, m, pe, !directive->alternate, conversion, negative,
+                                  directive, out);
     }
-    if (e1 > 0)
-        p -= e1;
-    directive->precision = p;
-    return LayoutFixed(record, magnitude, conversion, negative, directive, out);
+    return WriteFixedField(record, magnitude, e1 > 0 ? p - e1 : p, true, negative, directive, out);
 }
