@@ -604,6 +604,14 @@ expect "check json" 1 '{
   ]
 }' check --json "$work/check/case2.ini"
 err="*no such file or folder: $work/none.ini*" expect "check a missing path" 2 "" check "$work/none.ini"
+# A bare file name is the file of the current folder (on Windows the platform's reader would
+# look in the Windows folder).
+bare=case2.ini
+[ $windows = 1 ] && bare='.\case2.ini'
+cd "$work/check"
+expect "check a bare file name" 1 "$bare:3: error: MaxCurrent=2,5; the host reads 2: the number ends before \",5\"
+1 file checked: 1 error, 0 warnings" check case2.ini
+cd - >/dev/null
 # The shipped sample tree: its findings are intended (see the README).
 expect "check the shared data folder" 1 "${shared}NRX7070 QX draft.ini:1: warning: no DeviceID in [DeviceInfo]; the lookup reads the identifier -1: the file is found only as -1
 ${shared}NRX7070 QX20 rev A.ini:23: error: WarningStringCount=3, but no WarningString1; the host joins an empty line in place of line 1

@@ -51,7 +51,7 @@ std::vector<Target> Targets(const Options& o) {
         if (!std::filesystem::exists(status))
             throw Failure("no such file or folder: " + Printable(path));
         if (!std::filesystem::is_directory(status)) {
-            targets.push_back({path, false});
+            targets.push_back({FilePathForLibrary(path), false});
             continue;
         }
         std::string folder = path;

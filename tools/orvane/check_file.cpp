@@ -221,6 +221,9 @@ void FileChecker::CheckLines() {
                     "a second " + Says(line) + " (the first is on line " +
                         std::to_string(first.number) + ")",
                     "the reader takes the first: " + (read ? Quote(*read) : "no value"));
+            } else if (!Stored(section.name, line.name)) {
+                // The platform's reader divides the file otherwise than the scanner does.
+                Add(line.number, Severity::kError, Says(line), "the host finds no value there");
             } else {
                 CheckValue(section, line);
             }
@@ -259,10 +262,13 @@ void FileChecker::CheckText(const LayoutSection& section, const LayoutLine& line
     }
     if (IsWholeValue(line.value, read))
         return;
-    Add(line.number, Severity::kError,
-        line.name + " of " + std::to_string(line.value.size()) + " characters",
-        "the host reads its first " + std::to_string(isName ? kNameChars : kTextChars) + ": " +
-            Quote(read));
+    const size_t capacity = isName ? kNameChars : kTextChars;
+    if (read.size() < capacity) // not cut: the platform reads the bytes otherwise
+        Add(line.number, Severity::kError, Says(line), "the host reads " + Quote(read));
+    else
+        Add(line.number, Severity::kError,
+            line.name + " of " + std::to_string(line.value.size()) + " characters",
+            "the host reads its first " + std::to_string(capacity) + ": " + Quote(read));
 }
 
 // A number: the numeric read takes 15 characters and latof stops at the first that does not

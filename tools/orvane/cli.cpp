@@ -68,6 +68,14 @@ int32_t ParseInt32(const std::string& text, const char* what) {
     return static_cast<int32_t>(ParseInteger(text, what, INT32_MIN, INT32_MAX));
 }
 
+std::string FilePathForLibrary(const std::string& path) {
+#ifdef _WIN32
+    if (!path.empty() && path.find_first_of("\\/:") == std::string::npos)
+        return ".\\" + path;
+#endif
+    return path;
+}
+
 std::string NativePath(const std::string& path) {
 #ifdef _WIN32
     return path;

@@ -51,6 +51,11 @@ void RequireFile(const std::string& path);
 // The path as the file system sees it: on Linux the library's '\' separators become '/'.
 std::string NativePath(const std::string& path);
 
+// A file path given on the command line as the library is to take it: on Windows the
+// platform's profile functions look for a bare file name (x.ini) in the Windows folder, so
+// such a name becomes .\x.ini, the file of the current folder; any other path stays.
+std::string FilePathForLibrary(const std::string& path);
+
 // A C-style quoted literal, for showing texts with blanks or control characters: \" \\ \n \r
 // \t, \xHH for the other control characters, and every other byte as ShownText gives it.
 std::string Quoted(const std::string& text);
