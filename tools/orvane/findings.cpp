@@ -27,8 +27,8 @@ std::string FindingLine(const Finding& f) {
     std::string place = Printable(NativePath(f.path));
     if (f.line != 0)
         place += ":" + std::to_string(f.line);
-    return place + ": " + SeverityName(f.severity) + ": " + Printable(f.says) + "; " +
-           Printable(f.reads);
+    return place + ": " + SeverityName(f.severity) + ": " + ShownText(f.says) + "; " +
+           ShownText(f.reads);
 }
 
 std::string FindingSummary(size_t files, const std::vector<Finding>& findings) {
