@@ -192,9 +192,11 @@ Command AddScanCommand(CLI::App& tool) {
         tool, "scan", "Reads INPUT with lsscanf and shows what it stored.",
         "Prints the result (the number of fields stored, or -1 when the input ended before\n"
         "the first field), then each stored field: its number, its directive and its value\n"
-        "(texts in quotes, with escapes for unusual bytes). Both INPUT and FORMAT know the\n"
-        "escapes of 'orvane format', so \\t, \\n and \\xFF can be given. At most 32 storing\n"
-        "directives.\n\n"
+        "(texts in quotes, with escapes for control characters; other bytes read as in the\n"
+        "JSON). Both INPUT and FORMAT know the escapes of 'orvane format', so \\t, \\n and\n"
+        "\\xFF can be given. At most 32 storing directives. Exit status 1 when the format asks\n"
+        "for fields and none was stored; a directive that lsscanf does not take is an error\n"
+        "(exit status 2) that names it.\n\n"
         "--json: an object with \"result\" and \"fields\", each with its \"directive\" and\n"
         "\"value\" (a number, or a text: UTF-8, bytes that are not UTF-8 read as Windows-1252).");
     c->add_option("INPUT", *input, "The text to read")->required();
