@@ -16,7 +16,7 @@
  *   line), ORVANE_FILE_NOT_FOUND, ORVANE_PATH_NOT_FOUND, ORVANE_ACCESS_DENIED,
  *   ORVANE_FILE_IN_USE, ORVANE_PATH_TOO_LONG, ORVANE_DISK_FULL, ORVANE_FILE_TOO_LARGE or
  *   another error code (such as 0x8007001F for a failed read or write of the disk). The file is
- *   then as it was, except after a disk error in the middle of a Linux in-place rewrite (see
+ *   then as it was, except after a disk error in the middle of a rewrite in place (see
  *   OrvaneSetValue).
  * - ReadOrvaneDirectory: ORVANE_OK, also when the folder is missing or nothing matches; or,
  *   for the shared data folder only, the failure code of the application-data folder query,
@@ -28,7 +28,8 @@
  * Threads: the functions keep no state between calls and share none, so any thread may call
  * any of them at any time, also at once. Simultaneous reads and writes of one file are as
  * consistent as the platform's profile functions make them; on Linux a read sees the old or
- * the new file, never a mixture, and writers of one file, in threads or processes, take turns.
+ * the new file, never a mixture (but for a rewrite in place without a journal, see
+ * OrvaneSetValue), and writers of one file, in threads or processes, take turns.
  *
  * A path without a folder ("device.ini") names a file in the Windows folder on Windows, as
  * the platform's profile functions look there; the Linux library looks in the current
@@ -90,7 +91,9 @@ typedef uint32_t OrvaneStatus;
  * Linux also a link on the way that neither the caller nor the owner of its folder owns. */
 #define ORVANE_ACCESS_DENIED 0x80070005u
 /* The file is in use: another writer held its lock, or (on Windows) another program kept it
- * open without sharing it, for longer than a write waits (seconds). */
+ * open without sharing it, for longer than a write waits (seconds). On Linux a reader's lock
+ * never holds a write back, except where no lock file can be made beside the file (a folder
+ * the writer may create nothing in), as writers then lock the file itself. */
 #define ORVANE_FILE_IN_USE 0x80070020u
 /* The path, or the temporary file beside it, exceeds the platform's path length. */
 #define ORVANE_PATH_TOO_LONG 0x800700CEu
@@ -168,13 +171,14 @@ ORVANE_API OrvaneStatus OrvaneNumericValue(const char* path, const char* section
  * added, and a missing file is created when its folder exists; every other byte stays. Returns
  * 0 when the write was stored (also when it changed nothing), else one of the statuses of
  * ORVANE_WIN32_STATUS above or another error code in that form: nothing was written then.
- * One exception: where the Linux build rewrites a file in place (its folder is not writable,
- * or a replacing file could not keep its owner, access list or links), a disk error in the
- * middle of the rewrite can leave the file cut after the first changed line; the space is
- * reserved first, so a full disk does not. The DLL rewrites a file in place where it has a
- * second link, through a journal: a failure in the middle leaves the journal, and the next
- * write completes the rewrite; and where its folder takes no new file, without one: a failure
- * or a crash in the middle can leave the file cut or mixed after the first changed line. */
+ * One exception: where a file is rewritten in place. Both builds do that through a journal
+ * where a replacing file could not keep the file's links (and on Linux its owner or access
+ * list): a failure in the middle leaves the journal, which readers read the file through (on
+ * Linux) and the next write completes. Where the folder takes no new file, nowhere is left for
+ * a journal, and the file is still written in place, as the platform's own writer would, rather
+ * than refused: a failure, a crash or a power loss in the middle can leave the file cut or
+ * mixed after the first changed line (the bytes before it never change), and on Linux a reader
+ * at that moment can see such a mix. The space is reserved first, so a full disk does not. */
 ORVANE_API OrvaneStatus OrvaneSetValue(const char* path, const char* section, const char* key,
                                        const char* value);
 

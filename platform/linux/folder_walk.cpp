@@ -167,20 +167,38 @@ __attribute__((noinline)) bool OpenFolderOf(const char* path, FileInFolder* file
     return Walk(text, rest, file);
 }
 
+namespace {
+
+// Puts the path of the file name in the folder of path into text (kNativePathCapacity bytes).
+bool BesidePath(const char* path, const char* name, char* text) {
+    if (!ToNativePath(path, text))
+        return false;
+    char* slash = strrchr(text, '/');
+    char* at = slash != nullptr ? slash + 1 : text;
+    const size_t length = strlen(name);
+    if (static_cast<size_t>(at - text) + length >= kNativePathCapacity)
+        return false;
+    memcpy(at, name, length + 1);
+    return true;
+}
+
+} // namespace
+
+__attribute__((noinline)) bool ExistsBeside(const char* path, const char* name) {
+    char text[kNativePathCapacity];
+    const DWORD error = GetLastError();
+    struct stat info;
+    const bool exists =
+        BesidePath(path, name, text) && fstatat(AT_FDCWD, text, &info, AT_SYMLINK_NOFOLLOW) == 0;
+    SetLastError(error);
+    return exists;
+}
+
 __attribute__((noinline)) int OpenBesideWithoutLinks(const char* path, const char* name,
                                                      int flags) {
     char text[kNativePathCapacity];
     const DWORD error = GetLastError();
-    int fd = -1;
-    if (ToNativePath(path, text)) {
-        char* slash = strrchr(text, '/');
-        char* at = slash != nullptr ? slash + 1 : text;
-        const size_t length = strlen(name);
-        if (static_cast<size_t>(at - text) + length < sizeof text) {
-            memcpy(at, name, length + 1);
-            fd = OpenNativeWithoutLinks(text, flags);
-        }
-    }
+    const int fd = BesidePath(path, name, text) ? OpenNativeWithoutLinks(text, flags) : -1;
     SetLastError(error);
     return fd;
 }

@@ -36,6 +36,10 @@ int OpenWithoutLinks(const char* path, int flags);
 // OpenWithoutLinks opens path.
 int OpenBesideWithoutLinks(const char* path, const char* name, int flags);
 
+// Whether anything of the name name lies in the folder of path: a quicker question than an
+// open, for names that are seldom there.
+bool ExistsBeside(const char* path, const char* name);
+
 // When file->name turned out to be a link (an open with O_NOFOLLOW failed with ELOOP): checks
 // the link under the rule above and replaces file by the file it names, in that file's folder.
 // Fails as OpenFolderOf, with file->folder closed.

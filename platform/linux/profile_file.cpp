@@ -61,13 +61,16 @@ __attribute__((noinline)) int OpenFile(const char* path, int* folder) {
 }
 
 // Opens the whole journal of the file (status info) beside it; -1 when there is none, which is
-// the usual case and costs one failed open.
+// the usual case and costs one failed look-up of its name.
 __attribute__((noinline)) int OpenJournal(const char* path, int folder, const struct stat& info,
                                           JournalHeader* header) {
     char name[32];
     JournalName(static_cast<uint64_t>(info.st_ino), name);
-    const int fd = folder >= 0 ? RetryInterrupted([&] { return openat(folder, name, kFlags); })
-                               : platform::OpenBesideWithoutLinks(path, name, kFlags);
+    int fd = -1;
+    if (folder >= 0)
+        fd = RetryInterrupted([&] { return openat(folder, name, kFlags); });
+    else if (platform::ExistsBeside(path, name))
+        fd = platform::OpenBesideWithoutLinks(path, name, kFlags);
     if (fd < 0)
         return -1;
     const int folderFd =
