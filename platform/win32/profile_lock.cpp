@@ -66,8 +66,10 @@ bool FullPath(const char* path, char* fullPath) {
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return false;
     }
+    // A long name outside the code page comes back with '?' in it, which no name holds: the
+    // path as given, short names and all, still names the file.
     const DWORD longLength = GetLongPathNameA(full, fullPath, MAX_PATH);
-    if (longLength == 0 || longLength >= MAX_PATH)
+    if (longLength == 0 || longLength >= MAX_PATH || strchr(fullPath, '?') != nullptr)
         memcpy(fullPath, full, length + 1);
     return true;
 }
@@ -100,6 +102,9 @@ int ProfileLock::TryOnce(const char* fullPath, uint64_t ignored, uint64_t* pendi
         return kFailed;
     }
     CanonicalPath(file, fullPath, path_);
+    // The system's name may not fit the code page (it then names no file): the caller's does.
+    if (strcmp(path_, fullPath) != 0 && !NamesFile(path_, info_))
+        memcpy(path_, fullPath, strlen(fullPath) + 1);
     // A writer between closing this file and renaming its new one over it holds that one open.
     char temp[MAX_PATH];
     const bool renaming = SidePath(path_, kTemporarySuffix, 0, temp) &&
