@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -225,6 +226,125 @@ TEST(OneDigitPointPosition, MatchesTheSteps) {
     for (int i = 0; i < 1000000; ++i) {
         const uint64_t exponent = 1023 - 17 + rng() % 76;
         ExpectSamePointPosition(FromBits(exponent << 52 | (rng() & ((uint64_t{1} << 52) - 1))));
+    }
+}
+
+// The tables of the normalisation and of OneDigitPointPosition made again from the steps they
+// stand for, by bisection over the doubles (each is monotone in x), and compared entry by
+// entry. When an entry differs, the test prints the whole table as it should read, ready to
+// paste into text/float_digits.h.
+
+// The least double in [low, high] where reached(x) holds, given that it holds at high and that
+// once it holds it holds for every greater double.
+template <typename Reached> double LeastWhere(double low, double high, Reached reached) {
+    uint64_t lo = ToBits(low), hi = ToBits(high); // positive doubles order as their bits
+    while (lo < hi) {
+        const uint64_t mid = lo + (hi - lo) / 2;
+        if (reached(FromBits(mid)))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return FromBits(lo);
+}
+
+// The shift that the four steps k = 3, 2, 1, 0 of the cascade give, one rounded product each,
+// for x from 1 (large) or for x below 1 (small, without the last fix-up by 10).
+int32_t LargeStepsShift(double x) {
+    int32_t shift = 0;
+    for (int k = 3; k >= 0; --k) {
+        if (x >= PowersOfTen.positive[k]) {
+            x = k == 0 ? PowersOfTen.reciprocal[0] * x : x * PowersOfTen.reciprocal[k];
+            shift += 1 << k;
+        }
+    }
+    return shift;
+}
+
+int32_t SmallStepsShift(double x) {
+    int32_t shift = 0;
+    for (int k = 3; k >= 0; --k) {
+        if (x <= PowersOfTen.reciprocal[k]) {
+            x = x * PowersOfTen.positive[k];
+            shift += 1 << k;
+        }
+    }
+    return shift;
+}
+
+void PrintThresholds(const char* name, const double (&table)[17]) {
+    std::printf("inline constexpr double %s[17] = {\n", name);
+    for (double t : table)
+        std::printf("    %a,\n", t);
+    std::printf("};\n");
+}
+
+TEST(FloatDigitTables, ThresholdsAreWhereTheStepsChange) {
+    double large[17], small[17];
+    large[0] = 0.0;
+    large[16] = HUGE_VAL;
+    small[0] = HUGE_VAL;
+    small[16] = 0.0;
+    for (int32_t s = 1; s <= 15; ++s) {
+        large[s] = LeastWhere(1.0, 1e16, [s](double x) { return LargeStepsShift(x) >= s; });
+        // The greatest x below 1 with a shift of at least s: the double before the least one
+        // with less.
+        const double less =
+            LeastWhere(DBL_TRUE_MIN, 1.0, [s](double x) { return SmallStepsShift(x) < s; });
+        small[s] = FromBits(ToBits(less) - 1);
+    }
+    bool same = true;
+    for (int32_t s = 0; s <= 16; ++s) {
+        same = same && ToBits(large[s]) == ToBits(decimal_steps::kLargeThreshold[s]) &&
+               ToBits(small[s]) == ToBits(decimal_steps::kSmallThreshold[s]);
+        EXPECT_EQ(ToBits(decimal_steps::kLargeThreshold[s]), ToBits(large[s])) << "shift " << s;
+        EXPECT_EQ(ToBits(decimal_steps::kSmallThreshold[s]), ToBits(small[s])) << "shift " << s;
+    }
+    if (!same) {
+        PrintThresholds("kLargeThreshold", large);
+        PrintThresholds("kSmallThreshold", small);
+    }
+    // Each threshold directly: the steps reach its shift there and not a double before (large),
+    // or there and not a double after (small).
+    for (int32_t s = 1; s <= 15; ++s) {
+        const double l = decimal_steps::kLargeThreshold[s];
+        EXPECT_GE(LargeStepsShift(l), s) << "shift " << s;
+        EXPECT_LT(LargeStepsShift(FromBits(ToBits(l) - 1)), s) << "shift " << s;
+        const double m = decimal_steps::kSmallThreshold[s];
+        EXPECT_GE(SmallStepsShift(m), s) << "shift " << s;
+        EXPECT_LT(SmallStepsShift(FromBits(ToBits(m) + 1)), s) << "shift " << s;
+    }
+}
+
+TEST(FloatDigitTables, BinadePointPositionsAreWhereTheStepsChange) {
+    bool same = true;
+    decimal_steps::BinadePointPositions made[72];
+    for (int32_t b = -15; b <= 56; ++b) {
+        const double low = std::ldexp(1.0, b);
+        const double last = std::nextafter(std::ldexp(1.0, b + 1), 0.0);
+        const int32_t start = PointPositionBySteps(low);
+        const bool changes = PointPositionBySteps(last) != start;
+        const double next = !changes ? HUGE_VAL : LeastWhere(low, last, [start](double x) {
+            return PointPositionBySteps(x) != start;
+        });
+        made[b + 15] = {start, next};
+        const auto& entry = decimal_steps::kBinadePointPositions[b + 15];
+        same = same && entry.start == start && ToBits(entry.next) == ToBits(next);
+        EXPECT_EQ(entry.start, start) << "binade 2^" << b;
+        EXPECT_EQ(ToBits(entry.next), ToBits(next)) << "binade 2^" << b;
+        if (changes) {
+            EXPECT_EQ(PointPositionBySteps(last), start + 1) << "binade 2^" << b;
+        }
+    }
+    if (!same) {
+        std::printf("inline constexpr BinadePointPositions kBinadePointPositions[72] = {\n");
+        for (int32_t b = -15; b <= 56; ++b) {
+            if (made[b + 15].next == HUGE_VAL)
+                std::printf("    {%d, HUGE_VAL}, // 2^%d\n", made[b + 15].start, b);
+            else
+                std::printf("    {%d, %a}, // 2^%d\n", made[b + 15].start, made[b + 15].next, b);
+        }
+        std::printf("};\n");
     }
 }
 

@@ -16,7 +16,8 @@
 constexpr int32_t kMaxDigitCharacters = 23;
 constexpr int32_t kComputedDigits = 16;
 
-// The tables of the steps.
+// The tables of the steps. tests/float_digits_test.cpp makes each again from the steps it stands
+// for and prints it as it should read when an entry differs.
 
 namespace decimal_steps {
 
@@ -109,8 +110,8 @@ inline constexpr uint64_t kUnit = uint64_t{1} << 52;
 // For each binade [2^b, 2^(b+1)) from b = -15 to 56: the one-digit point position at its start,
 // and the least x of the binade where that position is one more (HUGE_VAL when it stays). The
 // position never falls as x grows and goes up at most once in a binade (a binade spans less
-// than a decade); the entries were found by bisection over the doubles with the steps
-// themselves, and the tests check each of them against those steps.
+// than a decade). tests/float_digits_test.cpp makes the entries again by bisection over the
+// doubles with the steps themselves and prints the table as it should read when one differs.
 struct BinadePointPositions {
     int32_t start;
     double next;
