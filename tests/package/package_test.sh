@@ -19,6 +19,8 @@ if [ "$mode" = archive ]; then
         share/doc/orvane/copyright; do
         [ -f "$prefix/$f" ] || { echo "not in the archive: $f" >&2; exit 1; }
     done
+    grep -qF "set(PACKAGE_VERSION \"$version\")" "$prefix/lib/cmake/orvane/orvaneConfigVersion.cmake" ||
+        { echo "the CMake package's version is not $version" >&2; exit 1; }
 else
     cmake --install "$build" --prefix "$prefix" >/dev/null
 fi

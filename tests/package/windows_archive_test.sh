@@ -24,6 +24,8 @@ for f in bin/orvane.dll bin/orvane.exe bin/orvane.pdb bin/orvane.exe.pdb lib/orv
     [ -f "$root/$f" ] || fail "the archive lacks $f"
 done
 grep -q '^NAME' "$root/orvane.txt" || fail "orvane.txt is not the man page as text"
+grep -qF "set(PACKAGE_VERSION \"$version\")" "$root/lib/cmake/orvane/orvaneConfigVersion.cmake" ||
+    fail "the CMake package's version is not $version"
 "${emulator[@]}" "$root/bin/orvane.exe" --version | grep -qx "orvane $version" ||
     fail "orvane.exe --version does not say $version"
 
