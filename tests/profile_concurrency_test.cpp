@@ -10,6 +10,10 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "platform/platform.h"
 #include "tests/child_process.h"
 #include "tests/temp_dir.h"
@@ -158,5 +162,54 @@ TEST(ThreadedProfileWrites, ThreadsAndProcessesLoseNoWrite) {
             EXPECT_EQ(value, ValueOf(writer, i)) << KeyOf(writer, i);
         }
 }
+
+#ifndef _WIN32
+// The same where the file has a second link, so that each write goes in place through a
+// journal: writers through either name, in threads and processes, take turns and lose nothing,
+// and a reader never misses a key.
+TEST(ThreadedProfileWrites, WritersInPlaceThroughTwoLinksLoseNoWrite) {
+    if (TempDir::Read("/proc/sys/fs/protected_hardlinks") != "1\n")
+        GTEST_SKIP() << "where the kernel lets anyone link any file, links are not kept";
+    TempDir dir;
+    const std::string path = dir.Write("shared.ini", kHead);
+    const std::string other = dir.File("shared link.ini");
+    ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+    std::vector<std::unique_ptr<ChildProcess>> children;
+    children.push_back(std::make_unique<ChildProcess>("ConcurrentWriter", "P0 " + path));
+    children.push_back(std::make_unique<ChildProcess>("ConcurrentWriter", "P1 " + other));
+    std::atomic<bool> writing{true};
+    std::atomic<int> absent{0};
+    std::atomic<int> reads{0};
+    std::thread keyReader([&] {
+        while (writing) {
+            char sentinel[8];
+            GetPrivateProfileStringA("Keep", "Sentinel", "", sentinel, sizeof sentinel,
+                                     (reads % 2 == 0 ? path : other).c_str());
+            absent += std::string(sentinel) != "yes";
+            ++reads;
+        }
+    });
+    std::atomic<int> failed{0};
+    std::thread t0([&] { failed += WriteAll(path, "T0") ? 0 : 1; });
+    std::thread t1([&] { failed += WriteAll(other, "T1") ? 0 : 1; });
+    t0.join();
+    t1.join();
+    for (const auto& child : children)
+        EXPECT_EQ(child->Wait(), 0) << "a process's write failed";
+    writing = false;
+    keyReader.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(absent, 0) << "of " << reads << " reads";
+    EXPECT_TRUE(Whole(TempDir::Read(other)));
+    for (const char* writer : {"P0", "P1", "T0", "T1"})
+        for (int i = 0; i < kWrites; ++i) {
+            char value[64];
+            GetPrivateProfileStringA("Data", KeyOf(writer, i).c_str(), "<lost>", value,
+                                     sizeof value, path.c_str());
+            EXPECT_EQ(value, ValueOf(writer, i)) << KeyOf(writer, i);
+        }
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"shared link.ini", "shared.ini"}));
+}
+#endif
 
 } // namespace
