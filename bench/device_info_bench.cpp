@@ -262,4 +262,53 @@ BENCH_CASE("path_1000_files_beside_16_gib/open_read_close", [](bench::Loop& loop
             BareRead(f);
 });
 
+// A device file of its own beside the shared data folder, for the writes.
+std::string WriteTarget() {
+    const std::string path = (TheTree().hostFolder / "set_value.ini").string();
+    WriteDeviceFile(path, 1);
+    return path;
+}
+
+// The value that a write stores, by turns one and the other, so that every write changes the
+// file.
+const char* ValueOfTurn(uint64_t turn) {
+    return turn % 2 != 0 ? "0.2" : "0.105";
+}
+
+BENCH_CASE("set_value/orvane", [](bench::Loop& loop) {
+    const std::string path = WriteTarget();
+    uint64_t turn = 0;
+    for (auto _ : loop)
+        bench::Keep(OrvaneSetValue(path.c_str(), "DeviceInfo", "MaxCurrent", ValueOfTurn(++turn)));
+});
+// The least that a write that a crash cannot tear does: the file's bytes to a new file,
+// flushed, renamed over the old one, the rename made durable.
+BENCH_CASE("set_value/write_flush_rename", [](bench::Loop& loop) {
+    const std::string path = WriteTarget();
+    const std::string temp = path + ".new";
+    char text[sizeof kTypicalFile + 16];
+    const int length = std::snprintf(text, sizeof text, kTypicalFile, 1);
+    for (auto _ : loop) {
+#if defined(_WIN32)
+        const HANDLE file = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD written = 0;
+        bench::Keep(WriteFile(file, text, static_cast<DWORD>(length), &written, nullptr));
+        bench::Keep(FlushFileBuffers(file));
+        CloseHandle(file);
+        bench::Keep(MoveFileExA(temp.c_str(), path.c_str(),
+                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+#else
+        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        bench::Keep(write(fd, text, static_cast<size_t>(length)));
+        bench::Keep(fsync(fd));
+        close(fd);
+        bench::Keep(rename(temp.c_str(), path.c_str()));
+        const int folder = open(TheTree().hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        bench::Keep(fsync(folder));
+        close(folder);
+#endif
+    }
+});
+
 } // namespace

@@ -27,6 +27,7 @@ FLOORS = {
     "readdir_sort": "one pass of readdir and a sort",
     "readdir_sort_reads": "readdir, a sort, then the first 1000 files read",
     "read_whole_file": "one open, read and close of the whole file",
+    "write_flush_rename": "the file written anew, flushed and renamed over the old one",
 }
 # Peer columns of the text table, each with the case names that fill it.
 PEER_COLUMNS = [
@@ -52,6 +53,7 @@ LABELS = {
     "list_10000_files": "`ReadOrvaneDirectory`, 10 000 files",
     "list_100000_files": "`ReadOrvaneDirectory`, 100 000 files",
     "path_100000_files": "`OrvanePath`, 100 000 files",
+    "set_value": "`OrvaneSetValue`, one value of a small file",
 }
 
 
