@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <new>
 #include <string>
 #include <thread>
@@ -581,6 +582,48 @@ TEST(SharedFolderQuery, FailureIsPassedOn) {
     EXPECT_EQ(ReadOrvaneDirectory(FolderOf(dir).c_str(), "*", block.List(), block.Stride(), &count),
               ORVANE_OK);
     EXPECT_EQ(count, 3);
+}
+
+#endif
+
+#ifdef _WIN32
+
+// The DLL's lookup beside a file beyond the bound of a device file, in the system's shared data
+// folder of the test host, which no other test of the DLL uses: a file that sorts first and
+// holds the wanted identifier is passed by unread, just beyond the bound and sparse at 16 GiB
+// and 2 MiB (of which Wine's reader would read 2 MiB), and -1 does not find it either.
+TEST(OrvanePath, PassesByAFileBeyondTheBound) {
+    char common[MAX_PATH];
+    ASSERT_EQ(SHGetFolderPathA(nullptr, CSIDL_COMMON_APPDATA | CSIDL_FLAG_CREATE, nullptr,
+                               SHGFP_TYPE_CURRENT, common),
+              S_OK);
+    const std::filesystem::path folder =
+        std::filesystem::path(common) / "OrvaneTestHost" / "Orvane";
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    std::filesystem::create_directories(folder);
+    std::ofstream((folder / "NRX7070 QX1.ini").string(), std::ios::binary)
+        << "[DeviceInfo]\r\nDeviceID=12\r\n";
+    const std::string huge = (folder / "NRX7070 QX!.ini").string();
+    for (const LONGLONG size :
+         {LONGLONG{ORVANE_DEVICE_FILE_MAX_BYTES} + 1, (LONGLONG{16} << 30) + (LONGLONG{2} << 20)}) {
+        std::ofstream(huge, std::ios::binary | std::ios::trunc)
+            << "[DeviceInfo]\r\nDeviceID=12\r\n";
+        const HANDLE file =
+            CreateFileA(huge.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER end;
+        end.QuadPart = size;
+        EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+        CloseHandle(file);
+        char path[ORVANE_PATH_CAPACITY];
+        EXPECT_EQ(OrvanePath(12, path), ORVANE_OK) << size;
+        EXPECT_EQ(std::string(path),
+                  std::string(common) + "\\OrvaneTestHost\\Orvane\\NRX7070 QX1.ini")
+            << size;
+        EXPECT_EQ(OrvanePath(-1, path), ORVANE_NOT_FOUND) << size;
+    }
+    std::filesystem::remove_all(folder.parent_path(), ignored);
 }
 
 #endif
