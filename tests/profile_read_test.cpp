@@ -51,6 +51,18 @@ struct ReadCase {
     std::string expected;
 };
 
+void ExpectRead(const std::string& path, const ReadCase& c) {
+    EXPECT_EQ(ReadString(path, c.section, c.key, c.defaultText), c.expected) << c.what;
+}
+
+// Writes each case's file in dir, in turn under one name, and checks it with check.
+template <typename Case, size_t kN>
+void CheckEachOnItsFile(const TempDir& dir, const Case (&cases)[kN],
+                        void (*check)(const std::string&, const Case&)) {
+    for (const Case& c : cases)
+        check(dir.Write("case.ini", c.file), c);
+}
+
 TEST(ProfileRead, LexicalRules) {
     const ReadCase cases[] = {
         // Line ends.
@@ -128,10 +140,7 @@ TEST(ProfileRead, LexicalRules) {
         {"double pair", "[S]\nA=\"\"x\"\"\n", "S", "A", "d", "\"x\""},
     };
     TempDir dir;
-    for (const ReadCase& c : cases) {
-        const std::string path = dir.Write("case.ini", c.file);
-        EXPECT_EQ(ReadString(path, c.section, c.key, c.defaultText), c.expected) << c.what;
-    }
+    CheckEachOnItsFile(dir, cases, ExpectRead);
 }
 
 TEST(ProfileRead, CapacityCutsTheText) {
@@ -298,8 +307,7 @@ TEST(ProfileRead, NameLists) {
         {"keys in 2 bytes", keys, "s", nullptr, "dflt", 2, 1, "d\0"s},
     };
     TempDir dir;
-    for (const ListCase& c : cases)
-        CheckList(dir.Write("list.ini", c.file), c);
+    CheckEachOnItsFile(dir, cases, CheckList);
     CheckList(dir.File("none.ini"),
               {"missing file, sections", "", nullptr, "x", "d", 10, 0, "\0"s});
     CheckList(dir.File("none.ini"), {"missing file, keys", "", "s", nullptr, "d ", 10, 2, "d \0"s});
@@ -336,8 +344,7 @@ TEST(ProfileRead, PlatformConformanceCases) {
             {"key without '='", file, "section1", "name3", "default", 260, 7, "default\0"s},
         };
         TempDir dir;
-        for (const ListCase& c : cases)
-            CheckList(dir.Write("winetest.ini", c.file), c);
+        CheckEachOnItsFile(dir, cases, CheckList);
         for (const char* path : {static_cast<const char*>(nullptr), "", "nonexistent"}) {
             char buffer[16];
             EXPECT_EQ(GetPrivateProfileStringA("section1", "name1", "default", buffer, 16, path),
@@ -434,10 +441,7 @@ TEST(ProfileRead, EmptyNames) {
         {"empty key", "[S]\n=5\n", "S", "", "d", "5"},
     };
     TempDir dir;
-    for (const ReadCase& c : cases) {
-        const std::string path = dir.Write("case.ini", c.file);
-        EXPECT_EQ(ReadString(path, c.section, c.key, c.defaultText), c.expected) << c.what;
-    }
+    CheckEachOnItsFile(dir, cases, ExpectRead);
 }
 
 // A path without a folder names a file in the current folder (the platform looks in the

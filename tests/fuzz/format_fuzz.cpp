@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/fuzz_input.h"
 #include "text/directive_grammar.h"
 #include "text/ltext.h"
 
@@ -97,12 +98,10 @@ private:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const uint8_t* nul = static_cast<const uint8_t*>(std::memchr(data, 0, size));
-    const size_t formatLength = nul ? static_cast<size_t>(nul - data) : size;
-    std::unique_ptr<char[]> format(new char[formatLength + 1]);
-    std::memcpy(format.get(), data, formatLength);
-    format[formatLength] = '\0';
-    Bytes source(data + formatLength, size - formatLength);
+    // The format, then the arguments' bytes from its NUL on.
+    const LeadingText leading = TakeLeadingText(data, size);
+    const std::unique_ptr<char[]>& format = leading.text;
+    Bytes source(leading.rest, leading.restSize);
 
     std::vector<Arg> args;
     std::vector<std::unique_ptr<char[]>> texts;

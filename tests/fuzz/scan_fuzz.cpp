@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/fuzz_input.h"
 #include "text/directive_grammar.h"
 #include "text/ltext.h"
 
@@ -44,20 +45,14 @@ struct Destination {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const uint8_t* nul = static_cast<const uint8_t*>(std::memchr(data, 0, size));
-    const size_t inputLength = nul ? static_cast<size_t>(nul - data) : size;
-    std::unique_ptr<char[]> input(new char[inputLength + 1]);
-    std::memcpy(input.get(), data, inputLength);
-    input[inputLength] = '\0';
+    // The input, then the format after its NUL.
+    const LeadingText leadingInput = TakeLeadingText(data, size);
+    const std::unique_ptr<char[]>& input = leadingInput.text;
+    const size_t inputLength = leadingInput.length;
     const std::string inputCopy(input.get(), inputLength);
-
-    const uint8_t* rest = nul ? nul + 1 : data + size;
-    const size_t restSize = static_cast<size_t>(data + size - rest);
-    const uint8_t* end = static_cast<const uint8_t*>(std::memchr(rest, 0, restSize));
-    const size_t formatLength = end ? static_cast<size_t>(end - rest) : restSize;
-    std::unique_ptr<char[]> format(new char[formatLength + 1]);
-    std::memcpy(format.get(), rest, formatLength);
-    format[formatLength] = '\0';
+    LeadingText leadingFormat =
+        TakeLeadingText(leadingInput.AfterNul(), leadingInput.AfterNulSize());
+    std::unique_ptr<char[]>& format = leadingFormat.text;
 
     std::vector<Destination> destinations;
     const char* f = format.get();
