@@ -1,8 +1,10 @@
-// The journal of a rewrite in place, on both builds: whatever part of the rewrite reached the
+// Rewrites in place, on both builds. With a journal: whatever part of the rewrite reached the
 // file, a whole journal gives the new file, both to a reader and rolled forward; a journal torn
-// at any length, changed in any byte or written for another file is no journal.
+// at any length, changed in any byte or written for another file is no journal. Without one:
+// the bytes moved within the file through one chunk give the same file as a copy would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/ini/profile_edit.h"
@@ -158,6 +160,46 @@ TEST(ProfileJournal, ATornChangedOrForeignJournalIsNone) {
     MemoryFile longer(whole + "x");
     EXPECT_FALSE(profile::ReadJournal(longer, whole.size() + 1, kFile, &header));
     EXPECT_TRUE(profile::ReadJournal(journal, whole.size(), kFile, &header));
+}
+
+// Edits that move the rest of the file either way, by more and by less than a chunk, with one
+// splice and with two (a key set in a section and the section's line end added).
+TEST(ProfileRewriteInPlace, GivesWhatACopyGives) {
+    const std::string big(9000, 'b');
+    const std::string longValue(6000, 'v');
+    const Edit edits[] = {
+        kEdits[0],
+        kEdits[1],
+        kEdits[2],
+        kEdits[3],
+        {"far growth", "[S]\nA=1\n" + big, "S", "A", longValue.c_str(), ""},
+        {"far shrink", "[S]\nA=" + big + "\n[T]\n" + big, "S", "A", "", ""},
+        {"a new key in the first section", "[S]\nA=1\n\n[T]\n" + big, "S", "B", "2", ""},
+        // Two splices: the key's leading blanks go, and its value changes.
+        {"blanks out, value in", "[S]\n   A=1\n" + big, "S", "A", longValue.c_str(), ""},
+        {"blanks and value out", "[S]\n  A=" + big + "\n[T]\n" + big, "S", "A", "x", ""},
+    };
+    int mostSplices = 0;
+    for (const Edit& edit : edits) {
+        StringSource source(edit.old);
+        profile::Splice splices[profile::kMaxSplices];
+        const int count = profile::PlanEdit(&source, edit.old.size(), edit.section, edit.key,
+                                            edit.value, splices);
+        ASSERT_GT(count, 0) << edit.what;
+        mostSplices = std::max(mostSplices, count);
+        MemoryFile old(edit.old);
+        MemoryFile copy;
+        profile::SpliceWriter writer(&old, copy, 0, 0);
+        ASSERT_TRUE(profile::WriteEdited(splices, count, true, writer)) << edit.what;
+        EXPECT_EQ(profile::EditedSize(splices, count, edit.old.size()), copy.bytes.size())
+            << edit.what;
+        MemoryFile file(edit.old);
+        ASSERT_TRUE(profile::RewriteSplicesInPlace(splices, count, edit.old.size(), file, file))
+            << edit.what;
+        EXPECT_TRUE(file.bytes == copy.bytes) << edit.what;
+        EXPECT_EQ(file.flushes, 1) << edit.what;
+    }
+    EXPECT_EQ(mostSplices, profile::kMaxSplices);
 }
 
 } // namespace

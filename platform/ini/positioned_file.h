@@ -57,6 +57,19 @@ private:
 bool CopyBytes(PositionedSource& source, uint64_t from, uint64_t to, PositionedTarget& target,
                uint64_t* at);
 
+// The size of a file of oldSize bytes with the splices applied.
+uint64_t EditedSize(const Splice* splices, int count, uint64_t oldSize);
+
+// Rewrites a file of oldSize bytes in place with the splices applied (PlanEdit's, count > 0),
+// through one chunk whatever the file's size: the bytes after each splice move to their new
+// place (those that move towards the start first, from the first on, then those that move
+// towards the end, from the last on, so that none is overwritten before it has moved), then
+// the new pieces are written, the file is cut to its new length and flushed. file reads and
+// target writes the same file; a file that grows must have its room already. Not crash-safe:
+// a stop in the middle leaves the rest of the file after the first splice cut or mixed.
+bool RewriteSplicesInPlace(const Splice* splices, int count, uint64_t oldSize,
+                           PositionedSource& file, PositionedTarget& target);
+
 // The new file of an edit (WriteEdited) as it goes to a target: its bytes from the old file's
 // first skip bytes on (skip 0: all of it), written from the target's offset base on.
 class SpliceWriter final : public EditTarget {

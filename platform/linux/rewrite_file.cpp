@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
-#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/xattr.h>
 #include <time.h>
@@ -229,38 +228,22 @@ Outcome ReplaceByRename(int folder, const char* name, int oldFd, const struct st
     return Outcome::kDone;
 }
 
-// Where no journal can be made: the new bytes from the first changed one on go to an anonymous
-// file first, and from there over the old ones, and the file is cut to its new length. A file
-// that grows gets its room first, so that a full disk refuses the write before any byte of the
-// file changes. A kill while the bytes go over the old ones leaves the file partly new.
+// Where no journal can be made: the file is rewritten in place through one chunk
+// (RewriteSplicesInPlace), whatever its size. A file that grows gets its room first, so that a
+// full disk refuses the write before any byte of the file changes. A kill while the bytes move
+// leaves the file partly new after the first changed line.
 bool RewriteInPlace(int oldFd, uint64_t oldSize, const Splice* splices, int count) {
-    const uint64_t from = splices[0].from;
-    const int tail = memfd_create("orvane-edit", MFD_CLOEXEC);
-    if (tail < 0)
-        return platform::FailWithErrno();
-    FdFile oldFile(oldFd);
-    FdFile tailFile(tail);
-    SpliceWriter writer(&oldFile, tailFile, from, 0);
-    uint64_t at = from;
-    bool ok = WriteEdited(splices, count, true, writer);
-    const uint64_t newSize = from + writer.Written();
-    int error = ok ? 0 : ErrorOf(tailFile, oldFile);
-    if (ok && newSize > oldSize &&
+    const uint64_t newSize = EditedSize(splices, count, oldSize);
+    if (newSize > oldSize &&
         fallocate(oldFd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(oldSize),
                   static_cast<off_t>(newSize - oldSize)) != 0 &&
-        errno != EOPNOTSUPP) { // where room cannot be reserved, the write still goes on
-        ok = false;
-        error = errno;
-    }
-    if (ok && !(CopyBytes(tailFile, 0, writer.Written(), oldFile, &at) && oldFile.Resize(at) &&
-                oldFile.Flush())) {
-        ok = false;
-        error = ErrorOf(oldFile, tailFile);
-    }
-    close(tail);
-    if (!ok)
-        SetLastError(platform::WindowsError(error));
-    return ok;
+        errno != EOPNOTSUPP) // where room cannot be reserved, the write still goes on
+        return platform::FailWithErrno();
+    FdFile file(oldFd);
+    if (RewriteSplicesInPlace(splices, count, oldSize, file, file))
+        return true;
+    SetLastError(platform::WindowsError(file.error != 0 ? file.error : EIO));
+    return false;
 }
 
 // Whether the kernel lets a user link only files they own or may read and write
