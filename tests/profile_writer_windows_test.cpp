@@ -98,7 +98,7 @@ TEST(WindowsProfileWrite, AttributesAndAccessListKeptNoStrayFiles) {
 }
 
 // A leftover under the temporary name that the writer cannot remove (here a folder, as
-// another user's file would be) makes it use a name of its own instead of failing.
+// another user's file would be) makes it write the file in place instead of failing.
 TEST(WindowsProfileWrite, TemporaryNameHeldByAnotherIsAvoided) {
     TempDir dir;
     const std::string path = dir.Write("held.ini", "[S]\r\nA=1\r\n");
@@ -274,8 +274,8 @@ TEST(WindowsProfileWrite, LockOfAKilledHolderGoesWithIt) {
 
 // Names that anyone may take first stop no write: an event named as a lock of earlier
 // versions was (a prefix and a hash of the upper-cased path), and the temporary file's name
-// held open by another program (the write then uses a name of its own, after letting that
-// one go first for a bounded time).
+// held open by another program (the write then goes in place, after letting that one go
+// first for a bounded time).
 TEST(WindowsProfileWrite, NamesOthersHoldDoNotStopWrites) {
     TempDir dir;
     const std::string path = dir.Write("squat.ini", "[S]\r\nA=1\r\n");

@@ -145,9 +145,12 @@ Replaced Abandon(HANDLE out, const char* temp) {
 // The temporary file beside the locked one, with its access list; kNoRoom where the folder
 // takes no file.
 Replaced CreateCopyTarget(ProfileLock& lock, char* temp, HANDLE* out) {
-    *out = CreateTemporary(lock.Path(), temp);
-    if (*out == INVALID_HANDLE_VALUE)
-        return GetLastError() == ERROR_ACCESS_DENIED ? Replaced::kNoRoom : Replaced::kFailed;
+    *out = CreateTemporary(lock.Path(), false, temp);
+    if (*out == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_ACCESS_DENIED || error == ERROR_ALREADY_EXISTS ? Replaced::kNoRoom
+                                                                             : Replaced::kFailed;
+    }
     if (!TakeAccessList(lock.File(), *out))
         return Abandon(*out, temp);
     return Replaced::kDone;
@@ -201,7 +204,7 @@ Replaced ReplaceWithPlatformEdit(ProfileLock& lock, DWORD attributes, LPCSTR sec
 
 bool CreateWithEdit(const char* fullPath, const profile::Splice* splices, int count) {
     char temp[MAX_PATH];
-    const HANDLE out = CreateTemporary(fullPath, temp);
+    const HANDLE out = CreateTemporary(fullPath, true, temp);
     if (out == INVALID_HANDLE_VALUE)
         return false;
     HandleFile copy(out);

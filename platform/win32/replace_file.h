@@ -16,8 +16,9 @@ enum class Replaced { kDone, kFailed, kNoRoom };
 // Writes the locked file with the splices applied (profile::WriteEdited) to a temporary file
 // beside it, flushes it, gives it the file's attributes and renames it over the file
 // (MoveFileExA, written through), which passes the lock to the new file; the old file's
-// handle is closed before the rename. kNoRoom where the folder takes no new file (nothing is
-// written then); kFailed with the last error set, the temporary file removed.
+// handle is closed before the rename. kNoRoom where the folder takes no new file or another
+// program holds the temporary file's name (nothing is written then: the caller writes in
+// place); kFailed with the last error set, the temporary file removed.
 Replaced ReplaceWithEdit(ProfileLock& lock, DWORD attributes, const profile::Splice* splices,
                          int count);
 

@@ -112,7 +112,7 @@ bool TemporaryInUse(const char* temp, uint64_t* identity) {
     return true;
 }
 
-HANDLE CreateTemporary(const char* fullPath, char* temp) {
+HANDLE CreateTemporary(const char* fullPath, bool ownName, char* temp) {
     if (!SidePath(fullPath, kTemporarySuffix, 0, temp))
         return INVALID_HANDLE_VALUE;
     // A writer at work keeps its file; only a leftover goes.
@@ -125,6 +125,10 @@ HANDLE CreateTemporary(const char* fullPath, char* temp) {
     const DWORD error = GetLastError();
     if (out != INVALID_HANDLE_VALUE || (error != ERROR_FILE_EXISTS && error != ERROR_ACCESS_DENIED))
         return out;
+    if (!ownName) {
+        SetLastError(ERROR_ALREADY_EXISTS);
+        return INVALID_HANDLE_VALUE;
+    }
     const uint32_t salt =
         (GetCurrentProcessId() * 2654435761u) ^ GetCurrentThreadId() ^ (GetTickCount() << 16) ^ 1u;
     if (!SidePath(fullPath, kTemporarySuffix, salt, temp))

@@ -33,11 +33,13 @@ bool TemporaryInUse(const char* temp, uint64_t* identity);
 
 // Makes the temporary file of fullPath at temp, open for reading and writing with the lock's
 // sharing (profile_lock.h), so that the lock passes to it when it is renamed over the file.
-// The fixed name goes first, after whatever a killed writer left under it; where a leftover
-// that cannot go holds it (another user's, a folder), or another writer of a new file uses it,
-// a name of this writer's own is made instead, so that no file in the folder can block
-// writes. INVALID_HANDLE_VALUE with the last error set when none can be made.
-HANDLE CreateTemporary(const char* fullPath, char* temp);
+// The fixed name goes first, after whatever a killed writer left under it. Where a leftover
+// that cannot go holds it (another user's, a folder), or a writer of a new file uses it, a
+// name of this writer's own is made instead when ownName allows, so that no file in the folder
+// can block the creation of a file. A replacement of an existing file does not allow it: the
+// other writers of the file could not see it at work (error 183 then, for a write in place).
+// INVALID_HANDLE_VALUE with the last error set when none can be made.
+HANDLE CreateTemporary(const char* fullPath, bool ownName, char* temp);
 
 } // namespace win32
 
