@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# The DLL's PDB is the one its debug directory names, and a debugger finds in it every exported
-# function with its source lines.
-#   check_pdb.sh PDBUTIL READOBJ DLL PDB EXPORTS_LIST
+# A module's PDB is the one its debug directory names, and a debugger finds in it every exported
+# function (of the list; /dev/null for none) and the source lines of each source file given.
+#   check_pdb.sh PDBUTIL READOBJ MODULE PDB EXPORTS_LIST SOURCE...
 set -euo pipefail
 pdbutil=$1 readobj=$2 dll=$3 pdb=$4 exports=$5
+shift 5
 status=0
 fail() { echo "$*" >&2; status=1; }
 
-# The DLL names the PDB by its file name alone, with the PDB's own identity.
+# The module names the PDB by its file name alone, with the PDB's own identity.
 named=$("$readobj" --coff-debug-directory "$dll" | sed -n 's/^ *PDBFileName: //p')
 [ "$named" = "$(basename "$pdb")" ] || fail "the DLL names the PDB '$named'"
 guid=$("$readobj" --coff-debug-directory "$dll" | sed -n 's/^ *PDBGUID: (\(.*\))$/\1/p' | tr -d ' ')
@@ -31,13 +32,9 @@ while read -r name; do
     grep -qF "\`$public\`" <<<"$publics" || fail "no public symbol $public"
     grep -qE "S_GPROC32 .*\`$function\`" <<<"$procedures" || fail "no procedure $function"
 done <"$exports"
-# Source lines for every file of the library that defines an export.
-for file in text/latof.cpp text/latol.cpp text/lsprintf.cpp text/lsscanf.cpp text/lstrlower.cpp \
-    text/lstrncpyt.cpp text/lvsprintf.cpp text/lvsscanf.cpp device_info/fixed_queries.cpp \
-    device_info/generic_queries.cpp device_info/directory.cpp device_info/lookup.cpp \
-    device_info/message.cpp; do
+for file in "$@"; do
     grep -A1 -F "\\${file//\//\\} (MD5" <<<"$lines" | grep -q 'line/addr entries = [1-9]' ||
         fail "no source lines of $file"
 done
-[ $status = 0 ] && echo "the PDB has every export with its source lines"
+[ $status = 0 ] && echo "$(basename "$pdb") belongs to $(basename "$dll") and has its exports and source lines"
 exit $status

@@ -87,13 +87,22 @@ add_custom_command(OUTPUT ${gxx_dir}/mireth.exe
 add_custom_target(orvane_gxx_host ALL DEPENDS ${gxx_dir}/mireth.exe)
 add_test(NAME gxx_abi_host COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${gxx_dir}/mireth.exe)
 
-# The DLL's PDB: named by the DLL, with every export and its source lines.
+# The PDBs of the DLL and the tool: each named by its module, the DLL's with every export and
+# the source lines of each file that defines one, the tool's with its own sources'.
 find_program(ORVANE_PDBUTIL NAMES llvm-pdbutil llvm-pdbutil-14 REQUIRED)
 find_program(ORVANE_READOBJ NAMES llvm-readobj llvm-readobj-14 REQUIRED)
 add_test(NAME dll_pdb
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/check_pdb.sh ${ORVANE_PDBUTIL} ${ORVANE_READOBJ}
           $<TARGET_FILE:orvane> $<TARGET_FILE_DIR:orvane>/orvane.pdb
-          ${CMAKE_CURRENT_SOURCE_DIR}/exports-win32.txt)
+          ${CMAKE_CURRENT_SOURCE_DIR}/exports-win32.txt
+          text/latof.cpp text/latol.cpp text/lsprintf.cpp text/lsscanf.cpp text/lstrlower.cpp
+          text/lstrncpyt.cpp text/lvsprintf.cpp text/lvsscanf.cpp device_info/fixed_queries.cpp
+          device_info/generic_queries.cpp device_info/directory.cpp device_info/lookup.cpp
+          device_info/message.cpp)
+add_test(NAME tool_pdb
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/check_pdb.sh ${ORVANE_PDBUTIL} ${ORVANE_READOBJ}
+          $<TARGET_FILE:orvane_tool> $<TARGET_FILE_DIR:orvane_tool>/orvane.exe.pdb /dev/null
+          tools/orvane/main.cpp tools/orvane/show.cpp text/lsprintf.cpp)
 
 # The version resources of the DLL and the tool, read back through the system's version API,
 # carry the project's version.
