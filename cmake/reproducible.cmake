@@ -5,7 +5,7 @@ if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # CodeView holds the compiler's whole command line, which a prefix map does not rewrite:
   # the folders are spelled relative to the build folder instead (cmake/relative_compile.sh),
   # and the debug information's working folder is ".".
-  set(launcher sh ${CMAKE_CURRENT_LIST_DIR}/relative_compile.sh ${PROJECT_SOURCE_DIR}
+  set(launcher bash ${CMAKE_CURRENT_LIST_DIR}/relative_compile.sh ${PROJECT_SOURCE_DIR}
       ${PROJECT_BINARY_DIR})
   set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})

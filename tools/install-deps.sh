@@ -9,18 +9,18 @@ export DEBIAN_FRONTEND=noninteractive
 # The Linux build: the library, the tool (CLI11 and nlohmann/json, header-only) and its tests.
 linux=(cmake ninja-build g++ make libgtest-dev googletest binutils python3 pkgconf
        libcli11-dev nlohmann-json3-dev)
-# The release packages and their tests: the .deb's dependencies and lintian, the man page as
-# text for the Windows archive.
-linux+=(dpkg-dev lintian groff-base)
 # Sanitizer and fuzzing builds, the convention checks (tools/conventions.sh), the benchmarks'
 # peers and plot.
 checks=(clang clang-format clang-tidy libclang-rt-14-dev libfmt-dev libstb-dev libfast-float-dev
         python3-matplotlib)
+# The release packages and their tests: the .deb's dependencies (dpkg-shlibdeps) and lintian.
+checks+=(dpkg-dev lintian)
 # The 32-bit Windows build and its tests: mingw-w64's runtime and g++ (for its C++ library and
 # a host built by g++), Wine (its 32-bit half from the i386 architecture), clang/lld/llvm, which
-# build the DLL and a host of the platform's own ABI, and zip for the release archive.
+# build the DLL and a host of the platform's own ABI, and zip and groff (the man page as text)
+# for the release archive.
 windows=(g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686 wine wine32:i386 clang lld zip
-         llvm)
+         groff-base llvm)
 
 case ${1:-} in
 --linux) wanted=("${linux[@]}") ;;
