@@ -226,23 +226,34 @@ TEST(WindowsProfileWrite, LockIsTheFileWhateverItsSpelling) {
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"LongLockedName.ini"});
 }
 
-// A folder whose name the code page cannot spell, reached through its short name: the system's
-// long name of the path is no use to the writer, the short one still is.
-TEST(WindowsProfileWrite, FolderNamedOutsideTheCodePageIsWrittenThroughItsShortName) {
+// A folder and a file whose names the code page cannot spell, reached through their short
+// names: the system's long name of the path is no use to the writer, the short one still is,
+// and the file keeps its name.
+TEST(WindowsProfileWrite, NamesOutsideTheCodePageAreWrittenThroughShortNames) {
     TempDir dir;
     const std::wstring folder = dir.Path().wstring() + L"\\\x6e2c\x8a66";
     ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
-    const std::wstring file = folder + L"\\short.ini";
-    std::ofstream(std::filesystem::path(file), std::ios::binary) << "[S]\r\nA=1\r\n";
-    wchar_t shortWide[MAX_PATH];
-    ASSERT_GT(GetShortPathNameW(file.c_str(), shortWide, MAX_PATH), 0u);
-    char shortPath[MAX_PATH];
-    ASSERT_GT(WideCharToMultiByte(CP_ACP, 0, shortWide, -1, shortPath, MAX_PATH, nullptr, nullptr),
-              0);
-    ASSERT_EQ(std::string(shortPath).find('?'), std::string::npos) << shortPath;
-    EXPECT_TRUE(WriteProfileValue("S", "A", "2", shortPath));
-    std::ifstream in(std::filesystem::path(file), std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[S]\r\nA=2\r\n");
+    for (const std::wstring name : {L"short.ini", L"\x6e2c.ini"}) {
+        const std::wstring file = folder + L"\\" + name;
+        std::ofstream(std::filesystem::path(file), std::ios::binary) << "[S]\r\nA=1\r\n";
+        wchar_t shortWide[MAX_PATH];
+        ASSERT_GT(GetShortPathNameW(file.c_str(), shortWide, MAX_PATH), 0u);
+        char shortPath[MAX_PATH];
+        ASSERT_GT(
+            WideCharToMultiByte(CP_ACP, 0, shortWide, -1, shortPath, MAX_PATH, nullptr, nullptr),
+            0);
+        ASSERT_EQ(std::string(shortPath).find('?'), std::string::npos) << shortPath;
+        EXPECT_TRUE(WriteProfileValue("S", "A", "2", shortPath));
+        std::ifstream in(std::filesystem::path(file), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[S]\r\nA=2\r\n");
+    }
+    size_t names = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        ++names;
+        EXPECT_TRUE(entry.path().filename() == L"short.ini" ||
+                    entry.path().filename() == L"\x6e2c.ini");
+    }
+    EXPECT_EQ(names, 2u);
 }
 
 // Takes the lock of the file named by the argument, says so by a file beside it, and holds

@@ -103,7 +103,8 @@ int ProfileLock::TryOnce(const char* fullPath, uint64_t ignored, uint64_t* pendi
     }
     CanonicalPath(file, fullPath, path_);
     // The system's name may not fit the code page (it then names no file): the caller's does.
-    if (strcmp(path_, fullPath) != 0 && !NamesFile(path_, info_))
+    callersSpelling_ = strcmp(path_, fullPath) != 0 && !NamesFile(path_, info_);
+    if (callersSpelling_)
         memcpy(path_, fullPath, strlen(fullPath) + 1);
     // A writer between closing this file and renaming its new one over it holds that one open.
     char temp[MAX_PATH];

@@ -67,6 +67,11 @@ public:
     // same for every spelling; the temporary file goes beside it and the rename goes to it.
     const char* Path() const { return path_; }
 
+    // Whether Path() is the caller's spelling, as the system's name of the file does not fit
+    // the code page: a rename to it could give the file another name, so it is written in
+    // place.
+    bool CallersSpelling() const { return callersSpelling_; }
+
     // Closes the file's handle: the caller holds the lock through another handle now.
     void Close();
 
@@ -79,6 +84,7 @@ private:
     HANDLE file_ = INVALID_HANDLE_VALUE;
     BY_HANDLE_FILE_INFORMATION info_ = {};
     char path_[MAX_PATH] = {};
+    bool callersSpelling_ = false;
 };
 
 } // namespace win32

@@ -38,7 +38,9 @@ BOOL WriteLocked(win32::ProfileLock& lock, LPCSTR section, LPCSTR key, LPCSTR va
     if (!win32::RecoverJournal(lock))
         return FALSE;
     const BY_HANDLE_FILE_INFORMATION& info = lock.Info();
-    const bool linked = info.nNumberOfLinks > 1;
+    // A second link would be cut by a replacement; a file known by the caller's spelling alone
+    // could be renamed by one.
+    const bool inPlace = info.nNumberOfLinks > 1 || lock.CallersSpelling();
     // The platform cannot write a read-only file (where the system lets its handle write
     // anyway, as for an administrator under some systems); a replacement could.
     const bool readOnly = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
@@ -46,7 +48,7 @@ BOOL WriteLocked(win32::ProfileLock& lock, LPCSTR section, LPCSTR key, LPCSTR va
         if (readOnly)
             return Fail(ERROR_ACCESS_DENIED);
         const win32::Replaced replaced =
-            linked
+            inPlace
                 ? win32::Replaced::kNoRoom
                 : win32::ReplaceWithPlatformEdit(lock, info.dwFileAttributes, section, key, value);
         if (replaced != win32::Replaced::kNoRoom)
@@ -62,8 +64,8 @@ BOOL WriteLocked(win32::ProfileLock& lock, LPCSTR section, LPCSTR key, LPCSTR va
     if (readOnly)
         return Fail(ERROR_ACCESS_DENIED);
     const win32::Replaced replaced =
-        linked ? win32::Replaced::kNoRoom
-               : win32::ReplaceWithEdit(lock, info.dwFileAttributes, splices, count);
+        inPlace ? win32::Replaced::kNoRoom
+                : win32::ReplaceWithEdit(lock, info.dwFileAttributes, splices, count);
     if (replaced != win32::Replaced::kNoRoom)
         return replaced == win32::Replaced::kDone ? TRUE : FALSE;
     return win32::RewriteInPlace(lock, splices, count) ? TRUE : FALSE;
