@@ -24,6 +24,7 @@
 
 #include "platform/platform.h"
 #include "platform/linux/file_lock.h"
+#include "platform/linux/journal_file.h"
 #include "platform/linux/writer_lock.h"
 #include "tests/other_user.h"
 #include "tests/temp_dir.h"
@@ -497,6 +498,36 @@ TEST(ProfileWriteAccess, ALockFileOfAnotherUserIsNotUsed) {
     }));
     EXPECT_EQ(TempDir::Read(path), "[S]\nA=1\nB=2\n");
     chmod(dir.Path().c_str(), 0755);
+}
+
+// A journal that counts but that the writer may not read (its owner's group is not the file's)
+// may hold a rewrite that a killed writer left half done: the writer refuses rather than write
+// over it, and its owner's next write completes or clears it.
+TEST(ProfileWriteAccess, AJournalTheWriterMayNotReadHoldsItsWrite) {
+    NEEDS_SUPERUSER();
+    TempDir dir;
+    ShareWithLab(dir);
+    const std::string path = dir.Write("x.ini", "[S]\nA=0\n");
+    ASSERT_EQ(chown(path.c_str(), kAlice, kLab), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0664), 0);
+    char name[32];
+    profile::JournalName(static_cast<uint64_t>(StatOf(path).st_ino), name);
+    const std::string journal = dir.Write(name, "a journal cut short");
+    ASSERT_EQ(chown(journal.c_str(), kAlice, kAlice), 0);
+    ASSERT_EQ(chmod(journal.c_str(), 0600), 0);
+    EXPECT_TRUE(AsUser(kBob, kBob, {kLab}, [&]() -> const char* {
+        return !Write(path, "S", "A", "1") && GetLastError() == ERROR_ACCESS_DENIED
+                   ? nullptr
+                   : "a write went over a journal it could not read";
+    }));
+    EXPECT_EQ(TempDir::Read(path), "[S]\nA=0\n");
+    EXPECT_TRUE(AsUser(kAlice, kAlice, {kLab}, [&]() -> const char* {
+        return Write(path, "S", "A", "2") ? nullptr : "the journal's owner could not write";
+    }));
+    EXPECT_TRUE(AsUser(kBob, kBob, {kLab}, [&]() -> const char* {
+        return Write(path, "S", "B", "3") ? nullptr : "the write failed once the journal went";
+    }));
+    EXPECT_EQ(TempDir::Read(path), "[S]\nA=2\nB=3\n");
 }
 
 // A host that forks without exec while a write holds the lock: the child inherits the

@@ -94,9 +94,20 @@ bool RecoverJournal(int folder, int fd, const struct stat& info) {
     char name[32];
     JournalName(static_cast<uint64_t>(info.st_ino), name);
     const int journalFd = OpenJournal(folder, name, O_RDONLY);
-    if (journalFd < 0)
-        return true;
     struct stat folderInfo;
+    if (journalFd < 0) {
+        // A journal that counts but that this writer may not read holds a rewrite it cannot
+        // complete: writing over the file now would leave it to be rolled forward later over
+        // this write. Its writer's user, or the superuser, completes it.
+        struct stat journalInfo;
+        if (errno != ENOENT && fstatat(folder, name, &journalInfo, AT_SYMLINK_NOFOLLOW) == 0 &&
+            journalInfo.st_size > 0 && fstat(folder, &folderInfo) == 0 &&
+            JournalTrusted(journalInfo, info, folderInfo)) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return false;
+        }
+        return true;
+    }
     JournalHeader header;
     bool ok = true;
     if (fstat(folder, &folderInfo) == 0 && UsableJournal(journalFd, info, folderInfo, &header)) {

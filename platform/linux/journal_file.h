@@ -40,7 +40,8 @@ bool UsableJournal(int journalFd, const struct stat& file, const struct stat& fo
 
 // Under the writers' lock, before the file open as fd (status info, in folder) is planned:
 // rolls a whole journal of it forward and removes any journal of it that can be removed. False,
-// with the last error set, when a whole journal could not be rolled forward.
+// with the last error set, when a whole journal could not be rolled forward, or a trusted one
+// may not be read by this writer (error 5).
 bool RecoverJournal(int folder, int fd, const struct stat& info);
 
 enum class Journaled { kDone, kFailed, kNoJournal };
