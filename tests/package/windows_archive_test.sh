@@ -43,14 +43,15 @@ i686-w64-mingw32-g++-posix -std=c++17 "${flags[@]}" -nostdlib -nostartfiles -Wl,
     -o "$work/gxx/mireth.exe" "$hosts/api_host.cpp" "$root/lib/liborvane.dll.a" -lkernel32 -lshell32
 run gxx "by mingw g++"
 
-# The platform's own ABI: clang for the MSVC target and lld-link with its defaults (/safeseh on).
+# The platform's own ABI: clang for the MSVC target and lld-link, with /safeseh stated as x86
+# projects commonly set it (the in-tree test links with the linker's defaults).
 mkdir "$work/msvc"
 for lib in kernel32 shell32; do
     llvm-dlltool -m i386 -k -d "$hosts/$lib.def" -l "$work/msvc/$lib.lib"
 done
 clang --target=i686-pc-windows-msvc -fno-exceptions "${flags[@]}" -c "$hosts/api_host.cpp" \
     -o "$work/msvc/host.obj"
-lld-link /nologo /nodefaultlib /entry:host_main /subsystem:console /machine:x86 \
+lld-link /nologo /nodefaultlib /entry:host_main /subsystem:console /machine:x86 /safeseh \
     /out:"$work/msvc/mireth.exe" "$work/msvc/host.obj" "$root/lib/orvane-msvc.lib" \
     "$work/msvc/kernel32.lib" "$work/msvc/shell32.lib"
 run msvc "for the platform's ABI"
