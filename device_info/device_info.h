@@ -88,7 +88,9 @@ typedef uint32_t OrvaneStatus;
 /* The folder of the file does not exist (no file is created). */
 #define ORVANE_PATH_NOT_FOUND 0x80070003u
 /* The file may not be written: it is read-only or a folder, or the caller lacks the right; on
- * Linux also a link on the way that neither the caller nor the owner of its folder owns. */
+ * Linux also a link on the way that neither the caller nor the owner of its folder owns, or a
+ * rewrite in place that a killed writer of another user left to its journal, which the caller
+ * may not read (that user's next write completes it). */
 #define ORVANE_ACCESS_DENIED 0x80070005u
 /* The file is in use: another writer held its lock, or (on Windows) another program kept it
  * open without sharing it, for longer than a write waits (seconds). On Linux a reader's lock
