@@ -349,9 +349,10 @@ TEST(WindowsProfileWrite, JournalLeftByAKilledWriterIsRolledForwardOrDropped) {
             CloseHandle(journal);
         }
         EXPECT_EQ(dir.Names().size(), 3u);
-        EXPECT_TRUE(WriteProfileValue("S", "C", "3", dir.File("link.ini").c_str()));
-        EXPECT_EQ(TempDir::Read(path),
-                  whole ? "[S]\r\nA=100\r\nB=2\r\nC=3\r\n" : "[S]\r\nA=1\r\nB=2\r\nC=3\r\n");
+        // A new section goes at the end of the file as the journal leaves it.
+        EXPECT_TRUE(WriteProfileValue("T", "C", "3", dir.File("link.ini").c_str()));
+        EXPECT_EQ(TempDir::Read(path), whole ? "[S]\r\nA=100\r\nB=2\r\n[T]\r\nC=3\r\n"
+                                             : "[S]\r\nA=1\r\nB=2\r\n[T]\r\nC=3\r\n");
         EXPECT_EQ(dir.Names(), (std::vector<std::string>{"journaled.ini", "link.ini"}));
     }
 }

@@ -63,6 +63,9 @@ public:
     // and identity): asked once, as the question is slow on some systems.
     const BY_HANDLE_FILE_INFORMATION& Info() const { return info_; }
 
+    // Asks for Info() again, after the file changed under the lock (a journal rolled forward).
+    bool Refresh() { return GetFileInformationByHandle(file_, &info_) != FALSE; }
+
     // The locked file's path as the system names it (long names, no link on the way), the
     // same for every spelling; the temporary file goes beside it and the rename goes to it.
     const char* Path() const { return path_; }

@@ -119,7 +119,8 @@ bool RecoverJournal(ProfileLock& lock) {
         HandleFile file(lock.File());
         JournalHeader header;
         if (profile::ReadJournal(journal, static_cast<uint64_t>(size.QuadPart), identity, &header))
-            ok = profile::ApplyJournal(journal, header, file) && !journal.Failed();
+            ok =
+                profile::ApplyJournal(journal, header, file) && !journal.Failed() && lock.Refresh();
         if (ok)
             RemoveOnClose(handle);
     }

@@ -17,8 +17,9 @@ namespace win32 {
 
 // Rolls forward the journal that a killed writer of this user left beside the locked file, or
 // removes one that is not whole; a journal of another user (which no one can tell from one
-// planted) is left alone. Called before every write plans its edit. False, with the last
-// error set, when a whole journal could not be applied.
+// planted) is left alone. Called before every write plans its edit; the lock's Info() then
+// tells of the file as the journal left it. False, with the last error set, when a whole
+// journal could not be applied.
 bool RecoverJournal(ProfileLock& lock);
 
 // Writes the locked file in place with the splices applied. False with the last error set.
