@@ -28,6 +28,16 @@ grep -qF "set(PACKAGE_VERSION \"$version\")" "$root/lib/cmake/orvane/orvaneConfi
     fail "the CMake package's version is not $version"
 "${emulator[@]}" "$root/bin/orvane.exe" --version | grep -qx "orvane $version" ||
     fail "orvane.exe --version does not say $version"
+# Stripped, and still naming their PDBs, which hold the exports and their lines.
+for module in orvane.dll orvane.exe; do
+    ! llvm-objdump -h "$root/bin/$module" | grep -qE '\.debug_|\.symtab' || fail "$module is not stripped"
+done
+bash "$source/tests/check_pdb.sh" llvm-pdbutil llvm-readobj "$root/bin/orvane.dll" "$root/bin/orvane.pdb" \
+    "$source/tests/exports-win32.txt" text/lsprintf.cpp device_info/lookup.cpp >/dev/null ||
+    fail "the archive's DLL and PDB do not match"
+bash "$source/tests/check_pdb.sh" llvm-pdbutil llvm-readobj "$root/bin/orvane.exe" \
+    "$root/bin/orvane.exe.pdb" /dev/null tools/orvane/main.cpp >/dev/null ||
+    fail "the archive's orvane.exe and its PDB do not match"
 
 hosts=$source/tests/hosts
 flags=(-ffreestanding -O2 -Wall -Wextra -Werror -I"$root/include/orvane")
