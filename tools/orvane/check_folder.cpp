@@ -26,18 +26,9 @@ struct Checked {
 // The names the lookup reads: the listing of OrvanePath itself, at most 1000 paths in entries
 // of 261 bytes (a longer path is passed over).
 std::set<std::string> LookupListing(const std::string& folder) {
-    std::vector<char> block(static_cast<size_t>(ORVANE_LOOKUP_ENTRIES) * ORVANE_PATH_CAPACITY);
-    char* start = block.data();
-    int32_t count = ORVANE_LOOKUP_ENTRIES;
-    const OrvaneStatus status =
-        ReadOrvaneDirectory(folder.c_str(), "", &start, ORVANE_PATH_CAPACITY, &count);
-    if (status != ORVANE_OK)
-        throw Failure("the shared data folder is not available (status " + StatusText(status) +
-                      ")");
-    std::set<std::string> paths;
-    for (int32_t k = 0; k < count; ++k)
-        paths.emplace(block.data() + static_cast<size_t>(k) * ORVANE_PATH_CAPACITY);
-    return paths;
+    const std::vector<std::string> paths =
+        ReadListing(folder, "", ORVANE_LOOKUP_ENTRIES, ORVANE_PATH_CAPACITY);
+    return {paths.begin(), paths.end()};
 }
 
 // A file the library reads as a device file: within the size limit, with a key of

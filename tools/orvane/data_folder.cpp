@@ -81,24 +81,29 @@ SharedFolder SharedDataFolder() {
 #endif
 }
 
+std::vector<std::string> ReadListing(const std::string& folder, const std::string& pattern,
+                                     int32_t capacity, int32_t stride) {
+    std::vector<char> block(static_cast<size_t>(capacity) * static_cast<size_t>(stride), '\0');
+    char* start = block.data();
+    int32_t count = capacity;
+    const OrvaneStatus status =
+        ReadOrvaneDirectory(folder.c_str(), pattern.c_str(), &start, stride, &count);
+    if (status != ORVANE_OK)
+        throw Failure("the shared data folder is not available (status " + StatusText(status) +
+                      ")");
+    std::vector<std::string> paths;
+    for (int32_t k = 0; k < count; ++k)
+        paths.emplace_back(block.data() + static_cast<size_t>(k) * static_cast<size_t>(stride));
+    return paths;
+}
+
 std::vector<std::string> ListFolder(const std::string& folder, const std::string& pattern) {
     // The library fills at most the capacity it is given: ask again with more room until the
     // list is no longer full.
     for (int32_t capacity = kFirstCapacity;; capacity *= 2) {
-        std::vector<char> block(static_cast<size_t>(capacity) * kStride, '\0');
-        char* start = block.data();
-        int32_t count = capacity;
-        const OrvaneStatus status =
-            ReadOrvaneDirectory(folder.c_str(), pattern.c_str(), &start, kStride, &count);
-        if (status != ORVANE_OK)
-            throw Failure("the shared data folder is not available (status " + StatusText(status) +
-                          ")");
-        if (count < capacity || capacity >= kMaxCapacity) {
-            std::vector<std::string> paths;
-            for (int32_t k = 0; k < count; ++k)
-                paths.emplace_back(block.data() + static_cast<size_t>(k) * kStride);
+        std::vector<std::string> paths = ReadListing(folder, pattern, capacity, kStride);
+        if (paths.size() < static_cast<size_t>(capacity) || capacity >= kMaxCapacity)
             return paths;
-        }
     }
 }
 

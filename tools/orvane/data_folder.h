@@ -2,6 +2,7 @@
 #ifndef ORVANE_TOOL_DATA_FOLDER_H
 #define ORVANE_TOOL_DATA_FOLDER_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ struct SharedFolder {
     std::string origin;
 };
 SharedFolder SharedDataFolder();
+
+// The paths that ReadOrvaneDirectory lists for folder and pattern (empty: the library's
+// defaults) in a list of capacity entries of stride bytes, as the library writes them. Throws
+// Failure with the status when the library cannot answer.
+std::vector<std::string> ReadListing(const std::string& folder, const std::string& pattern,
+                                     int32_t capacity, int32_t stride);
 
 // The paths that ReadOrvaneDirectory lists for folder and pattern (empty: the library's
 // defaults), as the library writes them; all of them, however many. Throws Failure with the

@@ -26,6 +26,15 @@ bool IsSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
+// The shared data folder's path; throws Failure, saying why, when it cannot be searched.
+std::string SearchableSharedFolder() {
+    const SharedFolder shared = SharedDataFolder();
+    const std::string trouble = SharedFolderTrouble(shared);
+    if (!trouble.empty())
+        throw Failure(trouble);
+    return shared.path;
+}
+
 // "." and "..", which the platform's search lists for the patterns that match them.
 bool IsDotName(const std::string& path, size_t folderLength) {
     const std::string name = path.substr(folderLength);
@@ -43,15 +52,10 @@ int Run(const Options& o) {
         if (last + 1 == pattern.size())
             throw UsageError("the pattern " + Quoted(pattern) +
                              " ends with a separator, so it names no file");
-        if (folder.empty()) {
-            const SharedFolder shared = SharedDataFolder();
-            const std::string trouble = SharedFolderTrouble(shared);
-            if (!trouble.empty())
-                throw Failure(trouble);
-            folder = shared.path;
-        } else if (!IsSeparator(folder.back())) {
+        if (folder.empty())
+            folder = SearchableSharedFolder();
+        else if (!IsSeparator(folder.back()))
             folder += NativePath("\\");
-        }
         folder += pattern.substr(0, last + 1);
         pattern.erase(0, last + 1);
     }
@@ -64,11 +68,7 @@ int Run(const Options& o) {
     std::string searched = folder;
     size_t folderLength = folder.size();
     if (folder.empty()) {
-        const SharedFolder shared = SharedDataFolder();
-        const std::string trouble = SharedFolderTrouble(shared);
-        if (!trouble.empty())
-            throw Failure(trouble);
-        searched = shared.path;
+        searched = SearchableSharedFolder();
     } else {
         const std::string trouble = FolderTrouble(folder);
         if (!trouble.empty())
