@@ -612,6 +612,32 @@ cd "$work/check"
 expect "check a bare file name" 1 "$bare:3: error: MaxCurrent=2,5; the host reads 2: the number ends before \",5\"
 1 file checked: 1 error, 0 warnings" check case2.ini
 cd - >/dev/null
+# So is it for the commands that read and write one file.
+mkdir -p "$work/bare"
+cp "$dir/NRX7070 QX12.ini" "$work/bare/bare.ini"
+bare=bare.ini
+[ $windows = 1 ] && bare='.\bare.ini'
+cd "$work/bare"
+expect "show a bare file name" 0 "Path:         $bare
+Name:         Bench potentiostat BP-2, 2 A
+Identifier:   12
+Type:         3
+Max current:  2
+Max voltage:  10
+Ranges:       4
+
+Range  Max frequency
+    0        1000000
+    1         250000
+    2          10000
+    3            100" show bare.ini
+expect "sections of a bare file name" 0 $'DeviceInfo\nIRange0\nIRange1\nIRange2\nIRange3\nDeviceStrings' \
+    sections bare.ini
+expect "keys of a bare file name" 0 "RangeMaxFreq" keys bare.ini IRange2
+expect "set a bare file name" 0 "" set bare.ini IRange2 RangeMaxFreq 20000
+expect "get a bare file name" 0 "20000" get bare.ini IRange2 RangeMaxFreq
+grep -q $'^RangeMaxFreq=20000\r$' bare.ini || fail "set of a bare file name: not written in that file"
+cd - >/dev/null
 # The shipped sample tree: its findings are intended (see the README).
 expect "check the shared data folder" 1 "${shared}NRX7070 QX draft.ini:1: warning: no DeviceID in [DeviceInfo]; the lookup reads the identifier -1: the file is found only as -1
 ${shared}NRX7070 QX20 rev A.ini:23: error: WarningStringCount=3, but no WarningString1; the host joins an empty line in place of line 1
@@ -637,6 +663,14 @@ done
 warnings=$("${tool[@]}" find 77 2>&1 >/dev/null)
 [ "$(grep -c . <<<"$warnings")" = 1 ] && [[ $warnings == *"39 other files have the identifier 77 ("*"QXm"*") too; the first listed, "*", is taken" ]] ||
     fail "forty files of one identifier: one warning: $warnings"
+# Other files of an identifier are named whatever form the lookup reads it from; 0X1F reads 0.
+for row in "1|0x1F" "2|31abc" "3|31.9" "4|4294967327" "5|0X1F"; do
+    IFS='|' read -r n id <<<"$row"
+    printf '[DeviceInfo]\r\nDeviceID=%s\r\n' "$id" >"$lookup_dir/NRX7070 QXk$n.ini"
+done
+err="*warning: 4 other files have the identifier 31 (*) too; the first listed, *, is taken*" \
+    expect "find: other files of an identifier in every form the lookup reads" 0 "*" find 31
+rm -f "$lookup_dir/NRX7070 QXk"*.ini
 for i in $(seq -w 1 956); do
     printf '[DeviceInfo]\r\nDeviceID=1\r\n' >"$lookup_dir/NRX7070 QXn$i.ini"
 done

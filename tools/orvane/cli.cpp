@@ -88,13 +88,14 @@ std::string NativePath(const std::string& path) {
 #endif
 }
 
-void RequireFile(const std::string& path) {
+std::string ExistingFile(const std::string& path) {
     std::error_code ec;
     const auto status = std::filesystem::status(NativePath(path), ec);
     if (!std::filesystem::exists(status))
         throw Failure("no such file: " + Printable(path));
     if (!std::filesystem::is_regular_file(status))
         throw Failure("not a file: " + Printable(path));
+    return FilePathForLibrary(path);
 }
 
 std::string Quoted(const std::string& text) {

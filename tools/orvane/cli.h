@@ -45,9 +45,6 @@ int32_t ParseInt32(const std::string& text, const char* what);
 // True when text has the form ParseInteger accepts (whatever its magnitude).
 bool LooksLikeInteger(const std::string& text);
 
-// Throws Failure unless path names an existing regular file.
-void RequireFile(const std::string& path);
-
 // The path as the file system sees it: on Linux the library's '\' separators become '/'.
 std::string NativePath(const std::string& path);
 
@@ -55,6 +52,10 @@ std::string NativePath(const std::string& path);
 // platform's profile functions look for a bare file name (x.ini) in the Windows folder, so
 // such a name becomes .\x.ini, the file of the current folder; any other path stays.
 std::string FilePathForLibrary(const std::string& path);
+
+// The path of a file given on the command line, as FilePathForLibrary gives it to the
+// library. Throws Failure unless it names an existing regular file.
+std::string ExistingFile(const std::string& path);
 
 // A C-style quoted literal, for showing texts with blanks or control characters: \" \\ \n \r
 // \t, \xHH for the other control characters, and every other byte as ShownText gives it.

@@ -67,13 +67,25 @@ std::string UnreadableTextReason(const std::string& path) {
     return NotTextReason(path);
 }
 
+std::string NotTextSentence(const std::string& path) {
+    const std::string reason = UnreadableTextReason(path);
+    return reason.empty() ? ""
+                          : Printable(NativePath(path)) + " is not a text file (" + reason + ")";
+}
+
+void WarnUnlessText(const std::string& path) {
+    const std::string sentence = NotTextSentence(path);
+    if (!sentence.empty())
+        Warn(sentence);
+}
+
 void WarnUnlessDeviceFile(const std::string& path) {
     std::error_code ec;
-    const std::string reason = UnreadableTextReason(path);
+    const std::string notText = NotTextSentence(path);
     if (std::filesystem::file_size(NativePath(path), ec) == 0 && !ec)
         Warn(Printable(NativePath(path)) + " is empty: the values are the defaults");
-    else if (!reason.empty())
-        Warn(Printable(NativePath(path)) + " is not a text file (" + reason + ")");
+    else if (!notText.empty())
+        Warn(notText);
     else if (!HasDeviceInfoKey(path))
         Warn(Printable(NativePath(path)) +
              " has no [DeviceInfo] section with any of its keys: the values are the defaults");

@@ -17,6 +17,13 @@ std::string NotTextReason(const std::string& path);
 // and write UTF-16 with a byte order mark as text, so such a file gives the empty text there.
 std::string UnreadableTextReason(const std::string& path);
 
+// "PATH is not a text file (REASON)" for a file that is not text as the platform reads it
+// (UnreadableTextReason); the empty text for a text file.
+std::string NotTextSentence(const std::string& path);
+
+// Warns on standard error with NotTextSentence when the file is not text.
+void WarnUnlessText(const std::string& path);
+
 // True when the library finds at least one key of [DeviceInfo] in the file.
 bool HasDeviceInfoKey(const std::string& path);
 

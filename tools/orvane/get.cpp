@@ -45,11 +45,9 @@ std::string Missing(const Options& o) {
            (sections.cut ? " among the sections the library lists" : "");
 }
 
-int Run(const Options& o) {
-    RequireFile(o.path);
-    const std::string reason = UnreadableTextReason(o.path);
-    if (!reason.empty())
-        Warn(Printable(NativePath(o.path)) + " is not a text file (" + reason + ")");
+int Run(Options o) {
+    o.path = ExistingFile(o.path);
+    WarnUnlessText(o.path);
     const std::optional<std::string> stored = StoredValue(o.path, o.section, o.key);
     if (!stored && !o.withDefault)
         throw NotFound(Missing(o) + " (--default gives a text)");

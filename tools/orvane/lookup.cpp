@@ -12,11 +12,20 @@ const char kDefaultPattern[] = "NRX7070 QX*";
 
 } // namespace
 
-bool PlainIdentifier(const std::string& path, int32_t& identifier) {
+bool IdentifierReader::Read(const std::string& path, int32_t& identifier) {
     const std::string value = StoredValue(path, "DeviceInfo", "DeviceID").value_or("");
     if (value.empty()) {
         identifier = -1;
         return true;
+    }
+    if (!plainOnly_) {
+        try {
+            identifier = integers_.Read(value, -1);
+            return true;
+        } catch (const Failure& e) {
+            Warn(std::string(e.what()) + "; identifiers are read from their plain form only");
+            plainOnly_ = true;
+        }
     }
     if (!LooksLikeInteger(value))
         return false;
@@ -43,6 +52,7 @@ FoundDevice FindDevice(int32_t identifier) {
         listed.resize(ORVANE_LOOKUP_ENTRIES);
     }
 
+    IdentifierReader identifiers;
     char path[ORVANE_PATH_CAPACITY] = "";
     const OrvaneStatus status = OrvanePath(identifier, path);
     if (status == ORVANE_NOT_FOUND) {
@@ -60,7 +70,7 @@ FoundDevice FindDevice(int32_t identifier) {
                               first + ", in the platform's order";
         for (const std::string& other : beyond) {
             int32_t otherId = 0;
-            if (PlainIdentifier(other, otherId) && otherId == identifier) {
+            if (identifiers.Read(other, otherId) && otherId == identifier) {
                 message += "; " + Printable(NativePath(other)) + ", beyond them, has it";
                 break;
             }
@@ -75,7 +85,7 @@ FoundDevice FindDevice(int32_t identifier) {
     listed.insert(listed.end(), beyond.begin(), beyond.end());
     for (const std::string& other : listed) {
         int32_t otherId = 0;
-        if (other != found.path && PlainIdentifier(other, otherId) && otherId == identifier)
+        if (other != found.path && identifiers.Read(other, otherId) && otherId == identifier)
             found.others.push_back(other);
     }
     // One warning however many files share the identifier.
@@ -96,8 +106,7 @@ FoundDevice FindDevice(int32_t identifier) {
 std::string ResolveDevice(const std::string& idOrPath) {
     if (LooksLikeInteger(idOrPath))
         return FindDevice(ParseInt32(idOrPath, "identifier")).path;
-    RequireFile(idOrPath);
-    return idOrPath;
+    return ExistingFile(idOrPath);
 }
 
 } // namespace tool

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/orvane/integer_read.h"
+
 namespace tool {
 
 // A device found by identifier: the path as the library gives it, and the other listed files
@@ -15,10 +17,19 @@ struct FoundDevice {
     std::vector<std::string> others;
 };
 
-// The identifier of a file as far as the tool can tell it without the platform's integer
-// reader: -1 for an absent or empty "DeviceID", its value when the text is a plain integer
-// (ParseInt32's form); false for any other form, which the tool then does not compare.
-bool PlainIdentifier(const std::string& path, int32_t& identifier);
+// The identifiers that the lookup reads from files' "DeviceID", through the library's own
+// integer reader (IntegerReader). Where no scratch file can be written it warns once and then
+// tells only the identifiers written in ParseInt32's form.
+class IdentifierReader {
+public:
+    // True with the file's identifier as the lookup reads it (-1 when absent or empty); false
+    // when it cannot be told.
+    bool Read(const std::string& path, int32_t& identifier);
+
+private:
+    IntegerReader integers_;
+    bool plainOnly_ = false;
+};
 
 // The device with this identifier (OrvanePath). Warns on standard error when other files
 // carry the same identifier, naming them and the one taken. Throws Failure, saying which
@@ -26,7 +37,8 @@ bool PlainIdentifier(const std::string& path, int32_t& identifier);
 FoundDevice FindDevice(int32_t identifier);
 
 // An argument that is an integer names a device by identifier, anything else a file path
-// (write ./12 for a file called 12). Throws Failure when the file does not exist.
+// (write ./12 for a file called 12). Returns the file's path as the library is to take it;
+// throws Failure when the file does not exist.
 std::string ResolveDevice(const std::string& idOrPath);
 
 } // namespace tool

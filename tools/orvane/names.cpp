@@ -39,22 +39,18 @@ int PrintNames(const NameList& list, const char* what, Json out, bool json) {
     return list.names.empty() ? kExitNone : kExitOk;
 }
 
-int RunSections(const Options& o) {
-    RequireFile(o.path);
-    const std::string reason = UnreadableTextReason(o.path);
-    if (!reason.empty())
-        Warn(Printable(NativePath(o.path)) + " is not a text file (" + reason + ")");
+int RunSections(Options o) {
+    o.path = ExistingFile(o.path);
+    WarnUnlessText(o.path);
     const NameList list = SectionNames(o.path);
     if (list.names.empty())
         Note(Printable(NativePath(o.path)) + " has no section");
     return PrintNames(list, "sections", {{"path", JsonText(NativePath(o.path))}}, o.json);
 }
 
-int RunKeys(const Options& o) {
-    RequireFile(o.path);
-    const std::string reason = UnreadableTextReason(o.path);
-    if (!reason.empty())
-        Warn(Printable(NativePath(o.path)) + " is not a text file (" + reason + ")");
+int RunKeys(Options o) {
+    o.path = ExistingFile(o.path);
+    WarnUnlessText(o.path);
     const NameList list = KeyNames(o.path, o.section);
     if (list.names.empty())
         Note(Printable(NativePath(o.path)) + " has no key in a section " + Quoted(o.section));
@@ -69,33 +65,36 @@ const char kListing[] =
     "gives at most 256 bytes of names; a longer list is cut, with a warning. Control bytes\n"
     "are shown as \\xHH. Exit status 1 when there is no name.\n\n";
 
+// A subcommand that lists names: its help is the listing's, then jsonHelp; PATH and --json
+// are read into o.
+CLI::App* NewNamesCommand(CLI::App& tool, const char* name, const char* summary,
+                          const char* jsonHelp, Options& o) {
+    CLI::App* c = NewCommand(tool, name, summary, (std::string(kListing) + jsonHelp).c_str());
+    c->add_option("PATH", o.path, "The device-information file")->required();
+    c->add_flag("--json", o.json, "One JSON object instead of lines");
+    return c;
+}
+
 } // namespace
 
 Command AddSectionsCommand(CLI::App& tool) {
     auto o = std::make_shared<Options>();
-    static const std::string kHelp =
-        std::string(kListing) +
+    CLI::App* c = NewNamesCommand(
+        tool, "sections", "Lists the section names of a device-information file.",
         "--json: an object with \"path\", \"sections\" (an array of texts) and \"cut\"; texts\n"
-        "are UTF-8, bytes that are not UTF-8 read as Windows-1252.";
-    CLI::App* c = NewCommand(
-        tool, "sections", "Lists the section names of a device-information file.", kHelp.c_str());
-    c->add_option("PATH", o->path, "The device-information file")->required();
-    c->add_flag("--json", o->json, "One JSON object instead of lines");
+        "are UTF-8, bytes that are not UTF-8 read as Windows-1252.",
+        *o);
     return {c, [o] { return RunSections(*o); }};
 }
 
 Command AddKeysCommand(CLI::App& tool) {
     auto o = std::make_shared<Options>();
-    static const std::string kHelp =
-        std::string(kListing) +
+    CLI::App* c = NewNamesCommand(
+        tool, "keys", "Lists the key names of one section of a device-information file.",
         "--json: an object with \"path\", \"section\", \"keys\" (an array of texts) and\n"
-        "\"cut\"; texts are UTF-8, bytes that are not UTF-8 read as Windows-1252.";
-    CLI::App* c =
-        NewCommand(tool, "keys", "Lists the key names of one section of a device-information file.",
-                   kHelp.c_str());
-    c->add_option("PATH", o->path, "The device-information file")->required();
+        "\"cut\"; texts are UTF-8, bytes that are not UTF-8 read as Windows-1252.",
+        *o);
     c->add_option("SECTION", o->section, "The section")->required();
-    c->add_flag("--json", o->json, "One JSON object instead of lines");
     return {c, [o] { return RunKeys(*o); }};
 }
 

@@ -63,12 +63,11 @@ std::string RefusedRule(const Options& o, OrvaneStatus status) {
     }
 }
 
-int Run(const Options& o) {
-    RequireFile(o.path);
-    const std::string reason = UnreadableTextReason(o.path);
-    if (!reason.empty())
-        throw Failure(Printable(NativePath(o.path)) + " is not a text file (" + reason +
-                      "); it is left as it is");
+int Run(Options o) {
+    o.path = ExistingFile(o.path);
+    const std::string notText = NotTextSentence(o.path);
+    if (!notText.empty())
+        throw Failure(notText + "; it is left as it is");
     const OrvaneStatus status =
         OrvaneSetValue(o.path.c_str(), o.section.c_str(), o.key.c_str(), o.value.c_str());
     if (status != ORVANE_OK)

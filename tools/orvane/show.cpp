@@ -1,7 +1,6 @@
 // orvane show: everything the fixed queries say about one device.
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,12 +8,10 @@
 #include "tools/orvane/cli.h"
 #include "tools/orvane/commands.h"
 #include "tools/orvane/file_check.h"
-#include "tools/orvane/integer_read.h"
 #include "tools/orvane/json_text.h"
 #include "tools/orvane/number_text.h"
 #include "tools/orvane/lookup.h"
 #include "tools/orvane/message.h"
-#include "tools/orvane/stored_value.h"
 
 namespace tool {
 namespace {
@@ -49,17 +46,9 @@ Device Query(const std::string& path) {
     char name[128];
     OrvaneDeviceName(path.c_str(), name);
     d.name = name;
-    if (const std::optional<std::string> id = StoredValue(path, "DeviceInfo", "DeviceID")) {
-        try {
-            IntegerReader integers;
-            d.identifier = integers.Read(*id, -1);
-        } catch (const Failure& e) {
-            // Without a scratch file, a plain integer is still read as the reader reads it.
-            Warn(std::string(e.what()) + "; the identifier is read from its plain form only");
-            if (!PlainIdentifier(path, d.identifier))
-                d.identifier = -1;
-        }
-    }
+    IdentifierReader identifiers;
+    if (!identifiers.Read(path, d.identifier))
+        d.identifier = -1;
     OrvaneType(path.c_str(), &d.type);
     OrvaneNumberIRanges(path.c_str(), &d.ranges);
     OrvaneMaxCurrent(path.c_str(), &d.maxCurrent);
