@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "tests/child_process.h"
 #include "tests/temp_dir.h"
+#include "tests/wine_unix.h"
 
 #ifndef _WIN32
 #include <stdio.h>
@@ -191,57 +192,39 @@ long FileStep(const WindowsModeCase& mode, const std::string& path, size_t tail)
     return StepOf(text, tail, WideContentOf);
 }
 
-// Starts a Unix program under Wine, which runs one given by its Unix path (though without a
-// reliable exit code or end): whether it started.
-bool StartUnix(const std::string& command) {
-    std::string line = command;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &info))
-        return false;
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-    return true;
-}
-
-// The Unix path of a folder under Wine, or the empty text.
-std::string UnixPath(const std::filesystem::path& folder) {
-    using ToUnix = char*(__cdecl*)(const wchar_t*);
-    const auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    char* unix = toUnix != nullptr ? toUnix(folder.wstring().c_str()) : nullptr;
-    const std::string path = unix != nullptr ? unix : "";
-    if (unix != nullptr)
-        HeapFree(GetProcessHeap(), 0, unix);
-    return path;
-}
-
 // A folder made immutable for the time of a test: no one, the superuser included, may create a
 // file in it, and its files may still be written.
 class ClosedFolder {
 public:
     explicit ClosedFolder(const std::filesystem::path& folder)
-        : probe_((folder / "probe").string()), unix_(UnixPath(folder)) {
-        closed_ = !unix_.empty() && StartUnix("/usr/bin/chattr +i " + unix_) && Await(false);
+        : folder_(folder), unix_(WineUnixPath(folder)) {
+        closed_ = !unix_.empty() && StartUnixProgram("/usr/bin/chattr +i " + unix_) && Await(false);
     }
     ~ClosedFolder() {
-        if (closed_ && StartUnix("/usr/bin/chattr -i " + unix_))
+        if (closed_ && StartUnixProgram("/usr/bin/chattr -i " + unix_))
             Await(true);
+        // A probe made just before the folder closed could not be removed then.
+        for (int i = 0; i < probes_; ++i)
+            DeleteFileA(Probe(i).c_str());
     }
     bool Closed() const { return closed_; }
 
 private:
-    // Waits (at most 10 seconds) until a file can, or cannot, be made in the folder.
-    bool Await(bool takesFiles) const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::string Probe(int i) const { return (folder_ / ("probe" + std::to_string(i))).string(); }
+
+    // Waits (at most 30 seconds) until a file can, or cannot, be made in the folder. Each try
+    // makes a new name, since the folder can close between the making and the removal of one.
+    bool Await(bool takesFiles) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         for (;;) {
-            const HANDLE probe = CreateFileA(probe_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                             FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-            const bool made = probe != INVALID_HANDLE_VALUE;
-            if (made)
-                CloseHandle(probe);
+            const std::string probe = Probe(probes_++);
+            const HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr);
+            const bool made = file != INVALID_HANDLE_VALUE;
+            if (made) {
+                CloseHandle(file);
+                DeleteFileA(probe.c_str());
+            }
             if (made == takesFiles)
                 return true;
             if (std::chrono::steady_clock::now() > deadline)
@@ -250,8 +233,9 @@ private:
         }
     }
 
-    std::string probe_;
+    std::filesystem::path folder_;
     std::string unix_;
+    int probes_ = 0;
     bool closed_ = false;
 };
 

@@ -28,6 +28,7 @@
 #include "platform/win32/temporary_file.h"
 #include "tests/child_process.h"
 #include "tests/temp_dir.h"
+#include "tests/wine_unix.h"
 
 namespace {
 
@@ -375,10 +376,18 @@ TEST(ThreadedWindowsProfileWrites, SpellingsAndLinksOfOneFileLoseNoWrite) {
     TempDir dir;
     const std::string path = dir.Write("spelled.ini", "[Data]\r\n");
     const std::string link = dir.File("second-link.ini");
-    const std::vector<std::pair<std::string, std::string>> rounds[] = {
+    std::vector<std::pair<std::string, std::string>> rounds[] = {
         {{"P", path}, {"Q", "\\\\?\\" + path}, {"R", "\\\\.\\" + path}},
         {{"L", path}, {"M", link}, {"N", "\\\\?\\" + link}},
     };
+    // Under Wine the drive Z: is the Unix root, a second drive for the same folder, as a
+    // mapped drive is beside its UNC path.
+    const std::string unix = WineUnixPath(path);
+    if (!unix.empty()) {
+        std::string onZ = "Z:" + unix;
+        std::replace(onZ.begin(), onZ.end(), '/', '\\');
+        rounds[0].emplace_back("Z", onZ);
+    }
     for (const auto& writers : rounds) {
         if (writers[0].first == "L") {
             ASSERT_TRUE(CreateHardLinkA(link.c_str(), path.c_str(), nullptr));
