@@ -10,6 +10,7 @@
 
 #include "base/characters.h"
 #include "base/compiler.h"
+#include "base/integer_reader.h"
 #include "text/ltext.h"
 
 // Formatted output
@@ -42,11 +43,12 @@ constexpr ByteSet MakeByteSet(const char* members) {
 }
 constexpr ByteSet kStartsDirectiveField = MakeByteSet("-+ #$0123456789*.l");
 
-// A width or precision given by digits: value times 10 plus digit, wrapping as latoi does.
+// A width or precision given by digits, read by the number reader's digit run: value times 10
+// plus digit, wrapping as latoi does.
 inline int32_t ReadCount(const unsigned char*& f) {
-    uint32_t v = 0;
-    for (; IsDecimalDigit(*f); ++f)
-        v = v * 10u + static_cast<uint32_t>(*f - '0');
+    NoLimit noLimit;
+    uint32_t v;
+    f = ReadDigitRun<10>(f, noLimit, v);
     return static_cast<int32_t>(v);
 }
 
@@ -224,10 +226,10 @@ inline const char* ParseScanDirective(const char* f, ScanDirective& d) {
     }
     d.suppress = *f == '*';
     f += d.suppress;
-    uint32_t width = 0; // 32-bit arithmetic that wraps, like the stored signed width
-    for (; IsDecimalDigit(static_cast<unsigned char>(*f)); ++f)
-        width = width * 10u + static_cast<uint32_t>(*f - '0');
-    d.width = static_cast<int32_t>(width);
+    // 32-bit arithmetic that wraps, like the stored signed width.
+    const unsigned char* digits = reinterpret_cast<const unsigned char*>(f);
+    d.width = directive_grammar::ReadCount(digits);
+    f = reinterpret_cast<const char*>(digits);
     d.forcePoint = *f == '$';
     f += d.forcePoint;
     d.longSize = *f == 'l';
