@@ -7,7 +7,6 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "base/compiler.h"
 #include "base/integer_digits.h"
 #include "text/short_copies.h"
 #include "text/float_layout.h"
@@ -42,9 +41,8 @@ inline char* WriteSign(char* out, uint32_t sign, int32_t signLength) {
 
 const char kNullText[] = "(null)";
 
-// The engine itself, inlined into both entry points so that lsprintf does not pay for a
-// second call.
-ORVANE_ALWAYS_INLINE int32_t FormatEngine(char* buffer, const char* format, va_list arguments) {
+// The engine itself, behind lvsprintf (which lsprintf calls).
+inline int32_t FormatEngine(char* buffer, const char* format, va_list arguments) {
     char* out = buffer;
     const unsigned char* f = reinterpret_cast<const unsigned char*>(format);
     DecimalDigits record;

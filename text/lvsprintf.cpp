@@ -1,4 +1,4 @@
-// The formatted-output engine behind an argument list of the caller's.
+// The formatted-output engine behind an argument list of the caller's; lsprintf comes here too.
 #include "text/format_engine.h"
 #include "text/ltext.h"
 
