@@ -2,6 +2,7 @@
 // the field of infinities and NaNs. They live in one translation unit with the digit steps
 // inlined from float_digits.h, so that the general style, which prepares digits twice and
 // hands over to one of the other two, makes no calls between them.
+#include "base/compiler.h"
 #include "base/integer_digits.h"
 #include "text/float_digits.h"
 #include "text/power_of_ten.h"
@@ -100,8 +101,9 @@ char* WriteExponentField(DecimalDigits* record, int32_t m, int32_t p, bool trim,
 // The fixed-style field of a finite magnitude with p decimal places (not below zero), fill
 // included. For the general style, the places beyond the prepared digits are left unwritten,
 // and without '#' the trailing zeros of the digits go too.
-char* WriteFixedField(DecimalDigits* record, double magnitude, int32_t p, bool general,
-                      int32_t negative, const FormatDirective* directive, char* out) {
+ORVANE_ALWAYS_INLINE char* WriteFixedField(DecimalDigits* record, double magnitude, int32_t p,
+                                           bool general, int32_t negative,
+                                           const FormatDirective* directive, char* out) {
     const char point = PointCharacter(directive);
     int32_t m = PrepareFixedDigits(record, magnitude, p);
     const int32_t e = record->pointPosition;
