@@ -114,7 +114,13 @@ bool RecoverJournal(ProfileLock& lock) {
         return true;
     bool ok = true;
     LARGE_INTEGER size;
-    if (OwnedByCaller(handle) && GetFileSizeEx(handle, &size)) {
+    if (!OwnedByCaller(handle)) {
+        // Another user's: left by a killed writer, or planted by someone who may not write the
+        // file, and nothing tells the two apart, so it is never applied. It is removed, so that
+        // its owner cannot roll it forward later over the writes made since, and so that this
+        // write can journal under the file's name.
+        RemoveOnClose(handle);
+    } else if (GetFileSizeEx(handle, &size)) {
         HandleFile journal(handle);
         HandleFile file(lock.File());
         JournalHeader header;
