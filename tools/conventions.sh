@@ -28,16 +28,32 @@ if ! clang-format --dry-run --Werror "${sources[@]}"; then
     status=1
 fi
 
-# A .cpp is built only when a CMakeLists.txt (or a .cmake file) names it; examples' and the
-# package test's are named there too.
-mapfile -t lists < <(tracked '*CMakeLists.txt' '*.cmake')
-for file in $(tracked '*.cpp'); do
-    name=$(basename "$file")
-    if ! grep -qw -- "${name%.cpp}\(\.cpp\)\?" "${lists[@]}"; then
-        echo "conventions: $file is not listed in any CMakeLists.txt" >&2
-        status=1
-    fi
-done
+# A .cpp is built only when a CMakeLists.txt or .cmake file of its folder or above names it:
+# by its path from that file's folder (with or without .cpp), or as ${folder}/NAME.cpp.
+if ! tracked '*.cpp' | python3 -c '
+import os, re, sys
+lists = sys.argv[1:]
+texts = {path: open(path).read() for path in lists}
+missing = 0
+for source in sys.stdin.read().split():
+    found = False
+    for path, text in texts.items():
+        folder = os.path.dirname(path)
+        if folder and not source.startswith(folder + "/"):
+            continue
+        rel = os.path.relpath(source, folder or ".")
+        names = [re.escape(rel), re.escape(rel[:-4]), r"\}/" + re.escape(os.path.basename(rel))]
+        if any(re.search(r"(?<![\w/.-])" + n + r"(?![\w/.-])", text) for n in names[:2]) or \
+                re.search(names[2] + r"(?![\w/.-])", text):
+            found = True
+            break
+    if not found:
+        print(f"conventions: {source} is not listed in any CMakeLists.txt", file=sys.stderr)
+        missing += 1
+sys.exit(1 if missing else 0)
+' $(tracked '*CMakeLists.txt' '*.cmake'); then
+    status=1
+fi
 
 # The tree's own sources among a build's compile commands.
 own_sources() {
