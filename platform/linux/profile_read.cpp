@@ -331,7 +331,7 @@ public:
             [[fallthrough]];
         case kDigits:
             // A leading zero is the whole index: "String05" names no line.
-            if (c >= '0' && c <= '9' && !(digits_ == 1 && index_ == 0)) {
+            if (IsDecimalDigit(c) && !(digits_ == 1 && index_ == 0)) {
                 index_ = index_ * 10 + static_cast<uint32_t>(c - '0');
                 ++digits_;
                 if (index_ >= count_)

@@ -12,6 +12,7 @@
 #include <set>
 #include <system_error>
 
+#include "base/characters.h"
 #include "device_info/device_info.h"
 #include "text/latof_read.h"
 #include "text/ltext.h"
@@ -78,7 +79,8 @@ bool IndexAfter(const std::string& name, size_t prefixLength, std::string& index
     if (name.size() <= prefixLength)
         return false;
     index = name.substr(prefixLength);
-    return std::all_of(index.begin(), index.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+    return std::all_of(index.begin(), index.end(),
+                       [](char c) { return IsDecimalDigit(static_cast<unsigned char>(c)); }) ||
            (index[0] == '-' && LooksLikeInteger(index));
 }
 

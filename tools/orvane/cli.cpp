@@ -31,16 +31,6 @@ bool SplitInteger(const std::string& text, size_t& digits, int& base) {
 
 } // namespace
 
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 99;
-}
-
 bool LooksLikeInteger(const std::string& text) {
     size_t digits = 0;
     int base = 10;

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/characters.h"
+
 namespace tool {
 
 // Exit statuses, as grep gives them and the same for every command: 0 something was found
@@ -36,8 +38,11 @@ struct NotFound : std::runtime_error {
 // naming what (e.g. "identifier") for another form or a value outside [min, max].
 int64_t ParseInteger(const std::string& text, const char* what, int64_t min, int64_t max);
 
-// The value of a hexadecimal digit (either case), 99 for any other character.
-int DigitValue(char c);
+// The value of a hexadecimal digit (either case), 16 for any other character: the library's
+// own digit table, for the tool's chars.
+inline int DigitValue(char c) {
+    return static_cast<int>(::DigitValue(static_cast<unsigned char>(c)));
+}
 
 // ParseInteger for a signed 32-bit value.
 int32_t ParseInt32(const std::string& text, const char* what);
